@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Reads the comma-separated fields of the school's text files as one stream across lines: a comma or a
 // line end ends a field, spaces around a field are dropped, a field in double quotes is taken
@@ -23,6 +24,26 @@ class FieldReader {
   QString text_;
   QString fileName_;
   qsizetype pos_ = 0;
+  bool lastQuoted_ = false;
+};
+
+// The lines of a text: LF, CR LF and a lone CR each end a line, and a last line without a line end is
+// a line too.
+QStringList textLines(const QString& text);
+
+// The fields of one line of a file that holds one record a line, read by FieldReader's rules. A field
+// the line does not reach is empty (0 as a number); fields past the ones asked for are never read.
+class LineFields {
+ public:
+  explicit LineFields(const QString& line) : reader_(line, QString()) {}
+
+  QString next();
+  double nextNumber();
+  int nextInt();
+  bool lastWasQuoted() const { return lastQuoted_; }
+
+ private:
+  FieldReader reader_;
   bool lastQuoted_ = false;
 };
 
