@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/answer_log.h"
+#include "core/run_recording.h"
 #include "core/app_state.h"
 #include "core/result_record.h"
 #include "core/results_file.h"

@@ -1,10 +1,12 @@
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/guarded_application.h"
 #include "app/screen_registry.h"
 #include "core/app_context.h"
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "core/screen_names.h"
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
@@ -45,6 +47,12 @@ int main(int argc, char** argv) {
                      QCoreApplication::applicationDirPath()};
   registerScreens(context);
   app.setNavigator(&navigator);
+
+  // Runs kept on this computer go to the share as soon as it answers again, without anybody's key.
+  QTimer delivery;
+  delivery.setInterval(15000);
+  QObject::connect(&delivery, &QTimer::timeout, [&state] { deliverWaitingResultsLater(*state); });
+  delivery.start();
 
   // Without a window manager a full-screen request is not honoured; size the window ourselves too.
   window.setGeometry(window.screen()->geometry());

@@ -4,7 +4,9 @@
 #include <QtEndian>
 
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "platform/file_error.h"
+#include "platform/file_fault.h"
 #include "platform/pause.h"
 #include "platform/record_file.h"
 
@@ -37,6 +39,9 @@ AnswerLogReading readAnswerLogAt(const QString& path, Pause& pause, const Answer
   // Opening would create the file; a school that has not answered yet simply has no answers.
   if (!QFileInfo::exists(path)) return reading;
   auto failure = [&path](const RecordFile& file) {
+    // A share that went away while the program ran is no reason to end it: the caller goes on.
+    const FileFault fault = faultOf(file.lastErrorNumber());
+    if (fault == FileFault::Missing || fault == FileFault::DeviceError) throw ShareUnreachable{file.lastErrorNumber()};
     return FileError(QStringLiteral("解答記録ファイルを読めません。\n%1\n%2 (%3)")
                          .arg(path, file.lastErrorText())
                          .arg(file.lastErrorNumber()));
@@ -55,6 +60,7 @@ AnswerLogReading readAnswerLogAt(const QString& path, Pause& pause, const Answer
   for (qint64 offset = 0; offset < whole; offset += kChunkBytes) {
     if (file.read(offset, std::min(kChunkBytes, whole - offset), chunk) != RecordFile::Status::Ok)
       throw failure(file);
+    shareProgress();
     const char* bytes = chunk.constData();
     const qint64 records = chunk.size() / AnswerRecord::kSize;
     for (qint64 i = 0; i < records; ++i) {

@@ -4,66 +4,65 @@
 #include <QString>
 #include <functional>
 
-// Records a shared file of fixed-length records could not take, kept on this computer in a file of
-// the same records (the outbox) until the shared file can take them. Appends and deliveries hold the
-// shared file's whole-file write lock first and the outbox's second, so the waiting records land on
-// the share in their order, ahead of any later record of this computer.
+// Records kept on this computer until a shared file of the same fixed-length records takes them
+// (the outbox). Every finished run is kept here first, flushed, and only then sent; sending is the
+// recording's business, this file only keeps, lists and trims.
 //
-// A record leaves the outbox only once the shared file holding it has been flushed. Before the
-// records are written, a small journal beside the outbox notes where on the share they go; a
-// delivery that finds the journal (the last one was stopped half-way) first compares the share at
-// that place with the records, byte for byte, and takes them as delivered only when they are all
-// there. So a stop at any point neither loses a record nor writes one twice.
+// The outbox is locked for writing whenever it is changed. It is trimmed by writing what remains to a
+// new file, flushing it and renaming it over the old one, so a stop at any moment leaves the old
+// outbox or the new one, whole.
 class RecordOutbox {
  public:
-  // The points of a delivery a test may stop at.
-  enum class Step { JournalWritten, TargetWritten, TargetFlushed, OutboxEmptied };
-  using StepObserver = std::function<void(Step)>;
   // True for a record that may be sent: one that fails was damaged while it waited.
   using RecordCheck = std::function<bool(const char* record)>;
 
-  struct Report {
-    bool keptHere = false;  // append: the share could not take the record; it waits here
-    QString fault;          // why the share could not take the records, when it could not
-    QString notice;         // trouble of the outbox itself: damaged records set aside, a failure here
-    int delivered = 0;      // waiting records that reached the share
+  // The outbox's records split into those that may go and the rest (damaged records, and a torn
+  // record at the end left by a stop while one was being kept).
+  struct Sorted {
+    QByteArray good;
+    QByteArray damaged;
+    int damagedCount = 0;
+    qint64 bytes = 0;  // the size of the outbox these came from
   };
 
-  // what: the Japanese for the failure to write the target, e.g. "成績ファイルに記録できません。".
-  // An empty outboxPath is no outbox: a record the target refuses is a FileError of its fault.
-  RecordOutbox(QString targetPath, QString outboxPath, int recordSize, QString what,
-               RecordCheck check = {});
+  RecordOutbox(QString outboxPath, int recordSize, RecordCheck check = {});
 
-  void setObserver(StepObserver observer) { observer_ = std::move(observer); }
+  // Adds whole records after the waiting ones and flushes them before returning. A torn record left
+  // at the end is moved aside first, as it can never be sent. Returns what must be told of that (or
+  // empty); throws a FileError when this computer's disk cannot keep the records.
+  QString keep(const QByteArray& records);
 
-  // Appends one record to the target, the waiting records first. When the target cannot take it for
-  // any reason but another computer's lock (which is waited for), the record is kept in the outbox
-  // and flushed there before this returns. Throws a FileError only when the outbox cannot keep it
-  // either.
-  Report append(const QByteArray& record);
-  // Moves the waiting records to the target. Costs one look at the outbox's size when none wait.
-  Report deliver();
-
+  // The outbox as it stands, read under its lock.
+  Sorted sorted() const;
   // How many whole records wait: one look at the outbox's size.
   qint64 waitingCount() const;
   // The records waiting, in order, the damaged ones left out.
   QByteArray waitingRecords() const;
 
+  // Removes the first `sentBytes` bytes (records that reached the share, and damaged ones set aside)
+  // and puts `keepFirst` (damaged records that could not be set aside) in front of what remains.
+  // False with `failure` filled when the outbox could not be rewritten: it is then as it was.
+  bool trim(qint64 sentBytes, const QByteArray& keepFirst, QString& failure) const;
+
+  // Adds damaged records to the file beside the outbox, for a teacher to look at; false with
+  // `failure` filled when that fails.
+  bool setAside(const QByteArray& damaged, QString& failure) const;
+
   const QString& outboxPath() const { return outboxPath_; }
+  // Left by earlier versions while a delivery was under way; it means nothing now that a delivered
+  // record is recognised on the share by its content.
   QString journalPath() const;
   // Where damaged records of the outbox are moved, for a teacher to look at.
   QString damagedPath() const;
+  int recordSize() const { return recordSize_; }
+
+  static Sorted sort(const QByteArray& bytes, int recordSize, const RecordCheck& check);
 
  private:
-  Report send(const QByteArray* record);
-  void step(Step s) const {
-    if (observer_) observer_(s);
-  }
-
-  QString targetPath_;
   QString outboxPath_;
   int recordSize_;
-  QString what_;
   RecordCheck check_;
-  StepObserver observer_;
 };
+
+// The notice for damaged records moved out of the outbox.
+QString damagedOutboxNotice(int count, const QString& path);

@@ -262,11 +262,15 @@ void MainFrm::finishRun() {
   showOverlay();
   sTimer1.stop();
   engine_.fixRunTime();
-  const RecordingReport recorded = recordRun(context_.state, context_.services.clock, context_.state.currentLevel);
+  const Clock& clock = context_.services.clock;
+  const qint64 recordingStarted = clock.ticksMs();
+  const RecordingReport recorded = recordRun(context_.state, clock, context_.state.currentLevel);
   // Told only once the record is safe, on the share or on this computer.
   if (!recorded.message.isEmpty()) context_.services.boxes.inform(recorded.message, context_.state.programTitle);
   context_.navigator.show(screens::kCover);
-  waitSeconds(1.0);
+  // The second after a run covers the moment its delivery to the share was waited for.
+  const qint64 waited = std::clamp<qint64>(clock.ticksMs() - recordingStarted, 0, 1000);
+  waitSeconds((1000 - waited) / 1000.0);
 }
 
 void MainFrm::showOverlay() {

@@ -217,6 +217,8 @@ void seisekitime1::onActivate() {
   waitingLabel->setText(QStringLiteral("送信待ちの記録：%1件").arg(waiting));
   waitingLabel->setVisible(waiting > 0);
   recountTallies(state, context_.services.clock, context_.services.pause);
+  const QString shareNotice = takeShareNotice(state);
+  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, state.programTitle);
   state.todayRunsSum = todayRunsSum(state, state.currentPupilNo);
   Label18->setText(QStringLiteral("本日総回数＝%1回").arg(state.todayRunsSum));
   ProgressBar1->setMaximum(state.levelCount);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "core/level_catalogue.h"
 #include "core/screen_names.h"
 #include "core/tallies.h"
@@ -15,6 +16,7 @@
 #include "outcome/outcome_backdrop.h"
 #include "outcome/outcome_evaluation.h"
 #include "platform/fonts.h"
+#include "platform/message_boxes.h"
 #include "platform/navigator.h"
 
 namespace {
@@ -151,6 +153,8 @@ void FrmSyuuryou::evaluate() {
   AppState& state = context_.state;
   Label13->setText(provisionalLevelRunText(state));
   recountTallies(state, context_.services.clock, context_.services.pause);
+  const QString shareNotice = takeShareNotice(state);
+  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, state.programTitle);
   const OutcomeEvaluation outcome = evaluateOutcome(state);
   Label2->setVisible(outcome.levelCleared);
   Picture1->setVisible(outcome.targetCleared);

@@ -3,11 +3,29 @@
 #include "platform/pause.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// One hold per path in this process. Recursive, as a thread may open a file it already holds.
+std::recursive_mutex& holdOf(const QString& path) {
+  static std::mutex guard;
+  static std::map<QString, std::unique_ptr<std::recursive_mutex>> holds;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::unique_ptr<std::recursive_mutex>& hold = holds[path];
+  if (!hold) hold = std::make_unique<std::recursive_mutex>();
+  return *hold;
+}
+
+}  // namespace
 
 RecordFile::~RecordFile() { close(); }
 
@@ -26,6 +44,11 @@ RecordFile::Status RecordFile::failLocking() {
 
 RecordFile::Status RecordFile::open(const QString& path) {
   close();
+  path_ = path;
+  forReading_ = false;
+  auto& hold = holdOf(path);
+  hold.lock();
+  held_ = &hold;
   const QByteArray native = path.toLocal8Bit();
   fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   return fd_ < 0 ? fail() : Status::Ok;
@@ -33,6 +56,7 @@ RecordFile::Status RecordFile::open(const QString& path) {
 
 RecordFile::Status RecordFile::openForReading(const QString& path) {
   const Status status = open(path);
+  forReading_ = true;
   if (status == Status::Ok || (errno_ != EROFS && errno_ != EACCES && errno_ != EPERM)) return status;
   const int writeError = errno_;
   const QByteArray native = path.toLocal8Bit();
@@ -67,13 +91,36 @@ int setLock(int fd, short type, int command) {
 }
 }  // namespace
 
-RecordFile::Status RecordFile::lockForWriting() {
-  return setLock(fd_, F_WRLCK, F_SETLKW) == 0 ? Status::Ok : failLocking();
+RecordFile::Status RecordFile::openAgain() {
+  const QString path = path_;
+  const bool forReading = forReading_;
+  return forReading ? openForReading(path) : open(path);
 }
+
+RecordFile::Status RecordFile::followPath(short type, int command) {
+  for (;;) {
+    if (setLock(fd_, type, command) != 0) return failLocking();
+    struct stat opened, atPath;
+    if (::fstat(fd_, &opened) != 0) return fail();
+    const QByteArray native = path_.toLocal8Bit();
+    const int found = ::stat(native.constData(), &atPath);
+    if (found == 0 && atPath.st_dev == opened.st_dev && atPath.st_ino == opened.st_ino) return Status::Ok;
+    if (found != 0 && errno != ENOENT) return fail();
+    // Replaced or removed while this process waited: the file at the path is the one to use.
+    ++reopened_;
+    const int reopened = reopened_;
+    const Status status = openAgain();
+    reopened_ = reopened;
+    if (status != Status::Ok) return status;
+    if (absent_) return Status::Ok;
+  }
+}
+
+RecordFile::Status RecordFile::lockForWriting() { return followPath(F_WRLCK, F_SETLKW); }
 
 RecordFile::Status RecordFile::tryLockForReading() {
   if (absent_) return Status::Ok;
-  return setLock(fd_, F_RDLCK, F_SETLK) == 0 ? Status::Ok : failLocking();
+  return followPath(F_RDLCK, F_SETLK);
 }
 
 RecordFile::Status RecordFile::lockForReading(Pause& pause, int retryMs) {
@@ -93,6 +140,11 @@ void RecordFile::close() {
   }
   readOnly_ = false;
   absent_ = false;
+  reopened_ = 0;
+  if (held_) {
+    static_cast<std::recursive_mutex*>(held_)->unlock();
+    held_ = nullptr;
+  }
 }
 
 qint64 RecordFile::size() {
@@ -155,6 +207,11 @@ RecordFile::Status RecordFile::flushFolderOf(const QString& path) {
   const int result = ::fsync(fd);
   ::close(fd);
   return result == 0 ? Status::Ok : Status::Failed;
+}
+
+RecordFile::Status RecordFile::renameOver(const QString& from, const QString& to) {
+  return ::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) == 0 ? Status::Ok
+                                                                                     : Status::Failed;
 }
 
 QString RecordFile::lastErrorText() const { return QString::fromLocal8Bit(std::strerror(errno_)); }

@@ -5,6 +5,14 @@
 
 // A file of fixed-length records shared by several computers. The lock is a real operating-system
 // lock on the whole file (an fcntl record lock), never a lock file of our own.
+//
+// An fcntl lock belongs to the process, not to the thread, and closing any descriptor of the file
+// drops it. So a file is also held against this process's other threads from open() to close(): two
+// threads never use one file at once, and neither drops the other's lock.
+//
+// Once locked, the open file is checked against the file now at the path (device and inode): a file
+// replaced by another one renamed over it while this computer waited for the lock is opened and
+// locked again, so nothing is ever written into a file that is no longer there.
 class Pause;
 
 class RecordFile {
@@ -45,8 +53,12 @@ class RecordFile {
 
   // Makes the creation or removal of a file in the folder durable, as flush() does for contents.
   static Status flushFolderOf(const QString& path);
+  // Renames `from` over `to` in one step: at every moment the path holds the old file or the new one.
+  static Status renameOver(const QString& from, const QString& to);
 
   bool isOpen() const { return fd_ >= 0 || absent_; }
+  // How often a lock found the path holding another file and opened it again (tests).
+  int reopenedCount() const { return reopened_; }
   int lastErrorNumber() const { return errno_; }
   QString lastErrorText() const;
 
@@ -54,6 +66,13 @@ class RecordFile {
   Status fail();
   // A lock held by another process is Busy; every other failure is the file's fault.
   Status failLocking();
+  Status openAgain();
+  // After a lock: the same file as at the path, opened and locked again where it is not.
+  Status followPath(short type, int command);
+  QString path_;
+  bool forReading_ = false;
+  int reopened_ = 0;
+  void* held_ = nullptr;  // this process's hold on the path, from open() to close()
   int fd_ = -1;
   int errno_ = 0;
   bool readOnly_ = false;

@@ -1,8 +1,11 @@
 #include "teacher/fact_map.h"
 
+#include <memory>
+
 #include <algorithm>
 
 #include "core/answer_log_reader.h"
+#include "core/run_recording.h"
 #include "core/app_state.h"
 #include "menu/report_helpers.h"
 #include "platform/clock.h"
@@ -153,11 +156,21 @@ FactMap buildFactMap(const AppState& state, Pause& pause, const FactGroup& group
     filter.pupils.assign(std::size_t(kMaxPupil) + 1, false);
     for (int pupilNo : pupilsOfGrade(state, group.gradeFilter)) filter.pupils[std::size_t(pupilNo)] = true;
   }
-  FactMapBuilder builder;
-  const AnswerLogReading reading =
-      readAnswerLog(state, pause, filter, [&builder](const AnswerRecord& answer) { builder.add(answer); });
-  FactMap map = builder.finish();
-  map.damagedRecords = reading.damaged;
+  // Read on the share's lane into a builder of its own: a share that stops answering leaves the map
+  // as it stands, and the read may end after the screen has gone on.
+  struct Read {
+    FactMapBuilder builder;
+    AnswerLogReading reading;
+  };
+  auto read = std::make_shared<Read>();
+  const bool answered = readShared(state, [read, path = answerLogPath(state), &pause, filter] {
+    read->reading = readAnswerLogAt(path, pause, filter, [&builder = read->builder](const AnswerRecord& answer) {
+      builder.add(answer);
+    });
+  });
+  if (!answered) return FactMapBuilder().finish();
+  FactMap map = read->builder.finish();
+  map.damagedRecords = read->reading.damaged;
   return map;
 }
 

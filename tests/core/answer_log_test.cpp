@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/answer_log.h"
+#include "core/run_recording.h"
 #include "core/answer_record.h"
 #include "core/app_state.h"
 #include "core/results_file.h"

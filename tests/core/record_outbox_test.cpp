@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 #include "core/app_state.h"
 #include "core/record_outbox.h"
+#include "core/run_recording.h"
 #include "core/result_record.h"
 #include "core/results_file.h"
 #include "support/fakes.h"
@@ -141,41 +143,97 @@ TEST_F(OutboxFixture, ATornRecordAtTheEndIsMovedAsideBeforeTheNextRunIsKept) {
   EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{40, 41}));
 }
 
-// A computer switched off at any point of a delivery: the next one leaves every record on the share
-// exactly once, in order.
+// A computer switched off at any point of a delivery, and then a teacher's edit on the share before
+// the next delivery: every run is on the share exactly once, in order, and an edit stands. (Between
+// the share's flush and the outbox's trim, a few milliseconds, the one delivered run itself cannot
+// be told from a run never sent once a teacher deleted it; the edit of any other record stands.)
+enum class Edit { None, DeleteFirst, CorrectDelivered, DeleteDelivered };
+
 struct StoppedDelivery {
-  RecordOutbox::Step step;
+  RecordingStep step;
   bool withNewRun;
+  Edit edit;
 };
 
-class OutboxStop : public OutboxFixture, public ::testing::WithParamInterface<StoppedDelivery> {};
+class OutboxStop : public OutboxFixture, public ::testing::WithParamInterface<StoppedDelivery> {
+ protected:
+  // Stops this computer at the step, in a child process, as a power cut would.
+  void stopDelivery() {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setRecordingObserver([stopAt = GetParam().step](RecordingStep step) {
+        if (step == stopAt) raise(SIGKILL);
+      });
+      s.currentPupilNo = 3;
+      s.currentLevel = 4;
+      s.runTime = 42;
+      if (GetParam().withNewRun)
+        appendResult(s, clock);
+      else
+        deliverWaitingResults(s);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the delivery never reached its step";
+  }
+  // A teacher's edit of the results file as it stands, through its bytes.
+  void edit(Edit what) {
+    QByteArray bytes = contents(inst.programDataFolder() + kResultsFileName);
+    auto at = [&](int runTime) {
+      for (qsizetype i = 0; i + ResultRecord::kSize <= bytes.size(); i += ResultRecord::kSize)
+        if (ResultRecord::decode(bytes.constData() + i).runTime == runTime) return i;
+      return qsizetype(-1);
+    };
+    switch (what) {
+      case Edit::None:
+        return;
+      case Edit::DeleteFirst:
+        bytes.remove(0, ResultRecord::kSize);
+        break;
+      case Edit::CorrectDelivered: {
+        const qsizetype i = at(40);
+        if (i < 0) return;  // not delivered before the stop: nothing to correct
+        ResultRecord r = ResultRecord::decode(bytes.constData() + i);
+        r.runTime = 140;
+        bytes.replace(i, ResultRecord::kSize, r.encode());
+        break;
+      }
+      case Edit::DeleteDelivered: {
+        const qsizetype i = at(40);
+        if (i < 0) return;
+        bytes.remove(i, ResultRecord::kSize);
+        break;
+      }
+    }
+    writeBytes(inst.programDataFolder() + kResultsFileName, bytes);
+  }
+};
 
-TEST_P(OutboxStop, LeavesEachRecordOnTheShareExactlyOnce) {
+TEST_P(OutboxStop, LeavesEachRecordOnTheShareExactlyOnceAndAnEditStands) {
   inst.writeResults({TempInstallation::record(kToday, 1, 1, 10)});
   keepWaiting({40, 41});
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    RecordOutbox outbox = resultsOutbox(s);
-    outbox.setObserver([stopAt = GetParam().step](RecordOutbox::Step step) {
-      if (step == stopAt) raise(SIGKILL);
-    });
-    if (GetParam().withNewRun)
-      outbox.append(encoded(3, 4, 42));
-    else
-      outbox.deliver();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  stopDelivery();
+  const bool delivered40 = [&] {
+    for (int t : runTimesOnTheShare())
+      if (t == 40) return true;
+    return false;
+  }();
+  edit(GetParam().edit);
 
   s.currentPupilNo = 3;
   s.currentLevel = 4;
   s.runTime = 43;
   EXPECT_FALSE(appendResult(s, clock).keptHere);
-  const std::vector<int> expected =
-      GetParam().withNewRun ? std::vector<int>{10, 40, 41, 42, 43} : std::vector<int>{10, 40, 41, 43};
+  std::vector<int> expected{10, 40, 41};
+  if (GetParam().edit == Edit::DeleteFirst) expected.erase(expected.begin());
+  if (delivered40 && GetParam().edit == Edit::CorrectDelivered)
+    std::replace(expected.begin(), expected.end(), 40, 140);
+  if (delivered40 && GetParam().edit == Edit::DeleteDelivered)
+    expected.erase(std::find(expected.begin(), expected.end(), 40));
+  if (GetParam().withNewRun) expected.push_back(42);
+  expected.push_back(43);
   EXPECT_EQ(runTimesOnTheShare(), expected);
   EXPECT_EQ(waitingResultsCount(s), 0);
 
@@ -188,11 +246,16 @@ TEST_P(OutboxStop, LeavesEachRecordOnTheShareExactlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, OutboxStop,
-    ::testing::Values(StoppedDelivery{RecordOutbox::Step::JournalWritten, false},
-                      StoppedDelivery{RecordOutbox::Step::TargetWritten, false},
-                      StoppedDelivery{RecordOutbox::Step::TargetFlushed, false},
-                      StoppedDelivery{RecordOutbox::Step::OutboxEmptied, false},
-                      StoppedDelivery{RecordOutbox::Step::TargetFlushed, true}));
+    ::testing::Values(StoppedDelivery{RecordingStep::ShareWritten, false, Edit::None},
+                      StoppedDelivery{RecordingStep::ShareFlushed, false, Edit::None},
+                      StoppedDelivery{RecordingStep::OutboxTrimmed, false, Edit::None},
+                      StoppedDelivery{RecordingStep::RunKept, true, Edit::None},
+                      StoppedDelivery{RecordingStep::ShareFlushed, true, Edit::None},
+                      StoppedDelivery{RecordingStep::ShareWritten, false, Edit::DeleteFirst},
+                      StoppedDelivery{RecordingStep::ShareFlushed, false, Edit::DeleteFirst},
+                      StoppedDelivery{RecordingStep::OutboxTrimmed, false, Edit::CorrectDelivered},
+                      StoppedDelivery{RecordingStep::OutboxTrimmed, false, Edit::DeleteDelivered},
+                      StoppedDelivery{RecordingStep::OutboxTrimmed, true, Edit::DeleteDelivered}));
 
 TEST_F(OutboxFixture, AStoppedDeliveryWhoseRecordsAnotherComputerFollowedIsStillFound) {
   inst.writeResults({TempInstallation::record(kToday, 1, 1, 10)});
@@ -200,11 +263,10 @@ TEST_F(OutboxFixture, AStoppedDeliveryWhoseRecordsAnotherComputerFollowedIsStill
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    RecordOutbox outbox = resultsOutbox(s);
-    outbox.setObserver([](RecordOutbox::Step step) {
-      if (step == RecordOutbox::Step::TargetFlushed) raise(SIGKILL);
+    setRecordingObserver([](RecordingStep step) {
+      if (step == RecordingStep::ShareFlushed) raise(SIGKILL);
     });
-    outbox.deliver();
+    deliverWaitingResults(s);
     _exit(0);
   }
   waitpid(child, nullptr, 0);

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/answer_log.h"
+#include "core/run_recording.h"
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
 #include "core/result_record.h"
