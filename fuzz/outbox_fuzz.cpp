@@ -1,9 +1,11 @@
-// The outbox of runs waiting on this computer, and its journal: whatever they hold, the loader counts
-// no more than the outbox's whole records, and a delivery empties the outbox without a crash, leaving
-// only whole records on the share. With no journal, every byte of the outbox ends, in its order,
-// either on the share or in the file of damaged records, and a damaged record is told.
+// The outbox of runs waiting on this computer, and an earlier version's journal: whatever they hold,
+// the loader counts no more than the outbox's whole records, and a delivery empties the outbox without
+// a crash, leaving only whole records on the share. Every byte of the outbox ends either on the share
+// (written now, or found there already and not written again) or in the file of damaged records, and a
+// damaged record is told.
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include "core/result_record.h"
 #include "core/results_file.h"
@@ -56,10 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.pupilNo < 1 || r.pupilNo > kMaxPupil || r.level < 1 || r.level > kMaxLevel)
       fuzzFault("a damaged record reached the share");
   }
-  if (!withJournal) {
-    if (added.size() + damaged.size() != outbox.size()) fuzzFault("a waiting record was lost");
-    if (!damaged.isEmpty() && notice.isEmpty()) fuzzFault("damaged records were set aside silently");
+  QHash<QByteArray, int> onShare;
+  for (qsizetype at = 0; at + ResultRecord::kSize <= whole; at += ResultRecord::kSize)
+    ++onShare[before.mid(at, ResultRecord::kSize)];
+  qsizetype alreadyThere = 0;
+  for (qsizetype at = 0; at + ResultRecord::kSize <= outbox.size(); at += ResultRecord::kSize) {
+    int& count = onShare[outbox.mid(at, ResultRecord::kSize)];
+    if (count > 0) {
+      --count;
+      alreadyThere += ResultRecord::kSize;
+    }
   }
+  if (added.size() + damaged.size() + alreadyThere != outbox.size()) fuzzFault("a waiting record was lost or doubled");
+  if (!damaged.isEmpty() && notice.isEmpty()) fuzzFault("damaged records were set aside silently");
+  if (QFile::exists(box.journalPath())) fuzzFault("the old journal was left");
 
   installation.write(sharedRelative, before);
   QFile::remove(box.damagedPath());

@@ -36,8 +36,6 @@ const QString kWriteFailure = QStringLiteral("成績ファイルに記録でき�
 const QString kLogWriteFailure = QStringLiteral("解答記録に書き込めません。");
 // How long a recording waits for its delivery before the pupil goes on: the drill's own second.
 constexpr int kRecordingQuietMs = 1000;
-// A run's answers are named by the date, time of day and pupil of its results record.
-constexpr int kAnswerStampSize = 18;
 
 // A record this program wrote itself, as it must read back: anything else was damaged while it
 // waited on this computer.
@@ -200,10 +198,12 @@ class DeliveryTurn {
   bool taken_ = false;
 };
 
-// How a waiting record is known on the share: the bytes that name it.
+// How a waiting record is known on the share: the bytes that name it. A run's 44 bytes are its own
+// (date, second, pupil, level and time); an answer's 32 carry its run's stamp, the fact, the result
+// and the milliseconds, so two answers alike in all of them do not happen.
 struct Identity {
   int recordSize;
-  int keySize;  // the first keySize bytes name the record (the whole record for a run)
+  int keySize;  // the first keySize bytes name the record
   QByteArray keyOf(const char* record) const { return QByteArray(record, keySize); }
   static double dateOf(const char* record) { return qFromLittleEndian<double>(record); }
 };
@@ -341,7 +341,7 @@ Delivery deliverOnLane(const Places& places) {
   if (!sentRuns.allSent) return delivery;
 
   const Sent sentAnswers = sendWaiting(places.answers, places.runAnswers,
-                                       Identity{AnswerRecord::kSize, kAnswerStampSize}, kLogWriteFailure, {});
+                                       Identity{AnswerRecord::kSize, AnswerRecord::kSize}, kLogWriteFailure, {});
   // The answers are not worth a pupil's attention; their trouble goes to the program's output.
   if (!sentAnswers.fault.isEmpty() || !sentAnswers.notice.isEmpty())
     qWarning("waiting answers not delivered: %s", qPrintable(sentAnswers.fault + sentAnswers.notice));

@@ -19,7 +19,7 @@ class Clock;
 // 2. Delivered through one lane: the waiting records go to the share in their order, one delivery
 //    at a time per outbox (across copies of the program on one account too), off the screen's
 //    thread. A record already on the share is recognised by its content (a run's 44 bytes, a run's
-//    answers by their run stamp) and never written again, whatever was deleted, corrected or
+//    answers each by its own 32 bytes, stamped with the run) and never written again, whatever was deleted, corrected or
 //    appended in between.
 // 3. Read with a deadline: the screens read the share through the same lane and wait for it only
 //    while it answers; past that they go on with the records last read plus the runs waiting here.

@@ -15,12 +15,13 @@
 
 namespace {
 
-// One hold per path in this process. Recursive, as a thread may open a file it already holds.
+// One hold per path in this process. Recursive, as a thread may open a file it already holds. A
+// forked child gets holds of its own: those its parent held at the fork are not its to wait for.
 std::recursive_mutex& holdOf(const QString& path) {
   static std::mutex guard;
-  static std::map<QString, std::unique_ptr<std::recursive_mutex>> holds;
+  static std::map<std::pair<pid_t, QString>, std::unique_ptr<std::recursive_mutex>> holds;
   const std::lock_guard<std::mutex> lock(guard);
-  std::unique_ptr<std::recursive_mutex>& hold = holds[path];
+  std::unique_ptr<std::recursive_mutex>& hold = holds[{::getpid(), path}];
   if (!hold) hold = std::make_unique<std::recursive_mutex>();
   return *hold;
 }

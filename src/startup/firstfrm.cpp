@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/common_data.h"
 #include "core/folders.h"
+#include "core/deletion_note.h"
 #include "core/results_file.h"
 #include "core/screen_names.h"
 #include "platform/clock.h"
@@ -59,6 +60,8 @@ void Firstfrm::startUp() {
 void Firstfrm::continueStartUp() {
   Timer1.stop();
   loadCommonData(context_.state, context_.programFolder);
+  const QString finished = finishInterruptedDeletion(context_.state);
+  if (!finished.isEmpty()) context_.services.boxes.inform(finished, context_.state.programTitle);
   const QString leftover = leftoverCopyNotice(context_.state);
   if (!leftover.isEmpty()) context_.services.boxes.inform(leftover, context_.state.programTitle);
   const QString unwritable = resultsWriteNotice(context_.state);

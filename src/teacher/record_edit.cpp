@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "core/deletion_note.h"
 #include "core/result_record.h"
 #include "core/results_file.h"
 #include "platform/field_reader.h"
 #include "platform/file_error.h"
+#include "platform/file_fault.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -119,6 +121,16 @@ EditResult deleteRecord(const AppState& state, const OpenedRecord& opened, const
   if (!stillHolds(bytes, opened)) return EditResult::RecordChanged;
 
   writeCopy(copyPath, bytes, afterStep);
+  const QString notePath = deletionNotePath(state);
+  int noteError = 0;
+  if (!writeDeletionNote(notePath, DeletionNote{opened.recordNo, opened.bytes, bytes.size()}, noteError)) {
+    QFile::remove(notePath);
+    QFile::remove(copyPath);  // nothing was rewritten yet
+    throw FileError(QStringLiteral("記録の消去を始められません。記録は消去していません。\n%1\n%2 (%3)")
+                        .arg(notePath, systemErrorText(noteError))
+                        .arg(noteError));
+  }
+  afterStep(DeletionStep::NoteWritten);
 
   // A trailing partial record is no record: the rebuilt file ends with the last whole one.
   const qint64 wholeBytes = bytes.size() / ResultRecord::kSize * ResultRecord::kSize;
@@ -139,5 +151,8 @@ EditResult deleteRecord(const AppState& state, const OpenedRecord& opened, const
                         .arg(kResultsCopyFileName, copyPath));
   RecordFile::flushFolderOf(copyPath);
   afterStep(DeletionStep::CopyRemoved);
+  QFile::remove(notePath);
+  RecordFile::flushFolderOf(notePath);
+  afterStep(DeletionStep::NoteRemoved);
   return EditResult::Done;
 }

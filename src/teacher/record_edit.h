@@ -38,13 +38,14 @@ enum class EditResult {
 EditResult correctRecord(const AppState& state, const OpenedRecord& opened, const Correction& correction);
 
 // The moments of a deletion, in order, for tests that stop it half-way.
-enum class DeletionStep { Locked, CopyWritten, CopyFlushed, Rewritten, Truncated, Flushed, CopyRemoved };
+enum class DeletionStep { Locked, CopyWritten, CopyFlushed, NoteWritten, Rewritten, Truncated, Flushed, CopyRemoved, NoteRemoved };
 using DeletionObserver = std::function<void(DeletionStep)>;
 
 // Removes the opened record; the records behind it move up by one. The results file's write lock is
 // held from start to end, so an append from another computer waits and lands after the rebuild.
 // Every record is on disk at every moment: the whole file is copied to the copy file and flushed,
-// then the file is rewritten in place (never replaced by another file, which a waiting writer would
+// a note of the deletion is written beside it (so a deletion stopped half-way is finished at the
+// next start, see finishInterruptedDeletion), then the file is rewritten in place (never replaced by another file, which a waiting writer would
 // still hold open), cut, flushed, and only then is the copy removed. While a copy from an earlier
 // deletion is left over, nothing is done.
 EditResult deleteRecord(const AppState& state, const OpenedRecord& opened,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "core/answer_record.h"
@@ -63,9 +64,19 @@ struct Files {
   QString fault;               // empty when every record of both files was whole
 };
 
+// A file of the share followed by what waits for it on this computer.
+QByteArray withWaiting(const QString& share, const QString& fileName) {
+  QByteArray bytes = contents(share + fileName);
+  const QDir local(share + QStringLiteral("../local"));
+  for (const QString& waiting : local.entryList({QStringLiteral("送信待ち-*-") + fileName}, QDir::Files))
+    bytes += contents(local.filePath(waiting));
+  return bytes;
+}
+
+// The runs and answers as they stand on the share and, still waiting, on this computer.
 Files inspect(const QString& share) {
   Files files;
-  const QByteArray results = contents(share + kResultsFileName);
+  const QByteArray results = withWaiting(share, kResultsFileName);
   if (results.size() % ResultRecord::kSize != 0)
     return {{}, {}, QStringLiteral("results file of %1 bytes").arg(results.size())};
   for (qsizetype at = 0; at < results.size(); at += ResultRecord::kSize) {
@@ -75,7 +86,7 @@ Files inspect(const QString& share) {
     files.runTimes.push_back(r.runTime);
   }
 
-  const QByteArray log = contents(share + kAnswerLogFileName);
+  const QByteArray log = withWaiting(share, kAnswerLogFileName);
   if (log.size() % (qsizetype(AnswerRecord::kSize) * kAnswersPerRun) != 0)
     return {{}, {}, QStringLiteral("answer log of %1 bytes").arg(log.size())};
   for (qsizetype at = 0; at < log.size(); at += AnswerRecord::kSize) {
@@ -119,12 +130,18 @@ TEST(RecordingKill, LeavesBothFilesWithWholeRecordsWheneverItComes) {
 
     const Files files = inspect(share);
     ASSERT_EQ(files.fault.toStdString(), "") << "round " << round;
-    // Every logged run has its results record: the log is written after it, never before.
+    // Every logged run has its results record: its answers are kept after it, never before.
     for (const int run : files.loggedRuns)
       ASSERT_NE(std::find(files.runTimes.begin(), files.runTimes.end(), run), files.runTimes.end())
           << "round " << round << ": answers of run " << run << " without its results record";
-    // A kill between the two appends costs at most that one run's answers.
-    ASSERT_LE(files.runTimes.size() - files.loggedRuns.size(), size_t(round)) << "round " << round;
+    // A kill between keeping the run and keeping its answers costs at most that one run's answers.
+    // (A run delivered just before a kill is still in the outbox too: each run counts once.)
+    const std::set<int> runs(files.runTimes.begin(), files.runTimes.end());
+    const std::set<int> logged(files.loggedRuns.begin(), files.loggedRuns.end());
+    std::string missing;
+    for (int run : runs)
+      if (!logged.count(run)) missing += " " + std::to_string(run);
+    ASSERT_LE(runs.size() - logged.size(), size_t(round)) << "round " << round << ", runs without answers:" << missing;
     if (!files.runTimes.empty()) nextRun = files.runTimes.back() + 1;
   }
   EXPECT_GE(nextRun, kRounds) << "the kills came before the recording";

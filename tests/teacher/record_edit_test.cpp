@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/app_state.h"
+#include "core/deletion_note.h"
 #include "core/result_record.h"
 #include "core/results_file.h"
 #include "support/fakes.h"
@@ -242,43 +243,65 @@ TEST_F(EditFixture, ADeletionKilledAtAnyStepLeavesEveryOtherRecordOnDisk) {
     const char* name;
     File file;
     bool copyLeft;  // the copy then holds every record
+    File recovered;  // what the next start makes of it
   };
   const Case cases[] = {
-      {DeletionStep::Locked, "locked", File::Original, false},
-      {DeletionStep::CopyWritten, "copy written", File::Original, true},
-      {DeletionStep::CopyFlushed, "copy flushed", File::Original, true},
-      {DeletionStep::Rewritten, "rewritten", File::Shifted, true},
-      {DeletionStep::Truncated, "truncated", File::Rebuilt, true},
-      {DeletionStep::Flushed, "flushed", File::Rebuilt, true},
-      {DeletionStep::CopyRemoved, "copy removed", File::Rebuilt, false},
+      {DeletionStep::Locked, "locked", File::Original, false, File::Original},
+      {DeletionStep::CopyWritten, "copy written", File::Original, true, File::Original},
+      {DeletionStep::CopyFlushed, "copy flushed", File::Original, true, File::Original},
+      {DeletionStep::NoteWritten, "note written", File::Original, true, File::Rebuilt},
+      {DeletionStep::Rewritten, "rewritten", File::Shifted, true, File::Rebuilt},
+      {DeletionStep::Truncated, "truncated", File::Rebuilt, true, File::Rebuilt},
+      {DeletionStep::Flushed, "flushed", File::Rebuilt, true, File::Rebuilt},
+      {DeletionStep::CopyRemoved, "copy removed", File::Rebuilt, false, File::Rebuilt},
+      {DeletionStep::NoteRemoved, "note removed", File::Rebuilt, false, File::Rebuilt},
   };
-  for (const Case& c : cases) {
-    QFile::remove(resultsCopyPath(s));
-    writeRecords(40);
-    const QByteArray before = results();
-    const QByteArray rebuilt = withoutRecord(before, 17);
-    const QByteArray expected[] = {before, rebuilt + before.right(ResultRecord::kSize), rebuilt};
-    const OpenedRecord doomed = opened(17);
-    OtherComputer teacher([&] {
-      deleteRecord(s, doomed, [&](DeletionStep step) {
-        if (step == c.step) raise(SIGKILL);
+  for (const bool appendedSince : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(appendedSince ? "another computer appended since" : "nothing appended since");
+      QFile::remove(resultsCopyPath(s));
+      QFile::remove(deletionNotePath(s));
+      writeRecords(40);
+      const QByteArray before = results();
+      const QByteArray rebuilt = withoutRecord(before, 17);
+      const QByteArray expected[] = {before, rebuilt + before.right(ResultRecord::kSize), rebuilt};
+      const OpenedRecord doomed = opened(17);
+      OtherComputer teacher([&] {
+        deleteRecord(s, doomed, [&](DeletionStep step) {
+          if (step == c.step) raise(SIGKILL);
+        });
       });
-    });
-    ASSERT_EQ(teacher.wait(), -SIGKILL) << c.name;
-    EXPECT_EQ(results(), expected[int(c.file)]) << c.name;
-    EXPECT_EQ(copyExists(), c.copyLeft) << c.name;
-    if (c.copyLeft) {
-      EXPECT_EQ(copy(), before) << c.name;
-      // Nothing is restored blindly: the teacher is told, and no further deletion runs over the copy.
-      EXPECT_TRUE(leftoverCopyNotice(s).contains(u"成績累積データtemp.dat"_qs)) << c.name;
-      const QByteArray now = results();
-      EXPECT_EQ(deleteRecord(s, opened(1)), EditResult::CopyLeftOver) << c.name;
-      EXPECT_EQ(results(), now) << c.name;
-      EXPECT_EQ(copy(), before) << c.name;
-    } else {
-      EXPECT_TRUE(leftoverCopyNotice(s).isEmpty()) << c.name;
+      ASSERT_EQ(teacher.wait(), -SIGKILL);
+      EXPECT_EQ(results(), expected[int(c.file)]);
+      EXPECT_EQ(copyExists(), c.copyLeft);
+      if (c.copyLeft) {
+        EXPECT_EQ(copy(), before);
+        // No further deletion runs over the copy until the next start has dealt with it.
+        const QByteArray now = results();
+        EXPECT_EQ(deleteRecord(s, opened(1)), EditResult::CopyLeftOver);
+        EXPECT_EQ(results(), now);
+      }
+      // Another computer's run lands while the deletion lies stopped.
+      const ResultRecord late = TempInstallation::record(kToday, 2, 5, 77, 0.9);
+      QByteArray withLate = results();
+      if (appendedSince) {
+        withLate = withLate.left(withLate.size() / ResultRecord::kSize * ResultRecord::kSize) + late.encode();
+        QFile file(inst.resultsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(withLate);
+      }
+
+      const QString told = finishInterruptedDeletion(s);
+      const QByteArray afterwards = expected[int(c.recovered)] + (appendedSince ? late.encode() : QByteArray());
+      EXPECT_EQ(results(), afterwards);
+      EXPECT_FALSE(copyExists());
+      EXPECT_FALSE(QFile::exists(deletionNotePath(s)));
+      EXPECT_EQ(told.isEmpty(), !c.copyLeft) << told.toStdString();
+      EXPECT_FALSE(told.contains(u"見比べ"_qs));
+      EXPECT_TRUE(leftoverCopyNotice(s).isEmpty());
+      EXPECT_EQ(finishInterruptedDeletion(s), QString());  // once done, done
     }
-  }
 }
 
 TEST_F(EditFixture, ACorrectionKilledAtAnyMomentLeavesEveryRecordWhole) {
