@@ -303,12 +303,20 @@ TEST_F(ShareStandInTest, AKilledTestLeavesNothingMounted) {
 // What an earlier test left behind when it and the stand-in's keeper were killed together: a mount
 // in a folder whose owner no longer runs, its server still serving. The next stand-in sweeps it.
 TEST_F(ShareStandInTest, ANewStandInSweepsWhatADeadTestLeftMounted) {
-  const pid_t gone = inChild([] { return 0; });
-  ASSERT_NE(endOf(gone), -1);
+  // The dead test; it runs until the mount is made, so that no stand-in sweeps the folder before.
+  int toOwner[2];
+  ASSERT_EQ(pipe(toOwner), 0);
+  const pid_t owner = inChild([&] {
+    char c;
+    ::close(toOwner[1]);
+    (void)!read(toOwner[0], &c, 1);
+    return 0;
+  });
+  ::close(toOwner[0]);
   QDir parent(mountPoint);
   parent.cdUp();
   parent.cdUp();
-  const QString folder = parent.filePath(QString::number(gone) + u"-0/"_qs);
+  const QString folder = parent.filePath(QString::number(owner) + u"-0/"_qs);
   const QString point = folder + u"share"_qs;
   ASSERT_TRUE(QDir().mkpath(point));
   const pid_t server = fork();
@@ -321,6 +329,8 @@ TEST_F(ShareStandInTest, ANewStandInSweepsWhatADeadTestLeftMounted) {
   QElapsedTimer waited;
   waited.start();
   while (!mountedAt(point) && waited.elapsed() < 10000) QThread::msleep(10);
+  ::close(toOwner[1]);
+  ASSERT_NE(endOf(owner), -1);
   ASSERT_TRUE(mountedAt(point));
 
   ShareStandIn next(backing.path());
