@@ -149,6 +149,8 @@ TEST_F(ShareStandInTest, AWholeFileWriteLockThroughTheMountMakesAnotherProcessBu
 TEST_F(ShareStandInTest, AfterVanishingEveryCallFailsNotConnected) {
   RecordFile openBefore;
   ASSERT_EQ(openBefore.open(onShare(u"成績累積データ.dat"_qs)), Status::Ok);
+  QByteArray bytes;
+  ASSERT_EQ(openBefore.read(0, 10, bytes), Status::Ok);  // nothing of it may be kept to answer later
   share->vanish();
   EXPECT_TRUE(share->isGone());
 
@@ -185,7 +187,12 @@ TEST_F(ShareStandInTest, AHungShareHoldsEveryCallUntilReleased) {
   for (const auto& [name, openBefore] : readers) {
     SCOPED_TRACE(name);
     RecordFile before;
-    if (openBefore) ASSERT_EQ(before.open(onShare(u"成績累積データ.dat"_qs)), Status::Ok);
+    if (openBefore) {
+      // Read once, so that a copy the kernel kept would answer the child without the share.
+      QByteArray bytes;
+      ASSERT_EQ(before.open(onShare(u"成績累積データ.dat"_qs)), Status::Ok);
+      ASSERT_EQ(before.read(0, 100, bytes), Status::Ok);
+    }
     share->hang();
     EXPECT_TRUE(share->isHung());
     const pid_t reader = inChild([&] {
@@ -263,6 +270,7 @@ TEST_F(ShareStandInTest, EndingWhileHungLeavesNothingMounted) {
   const pid_t reader = inChild([&] { return QFileInfo::exists(onShare(u"成績累積データ.dat"_qs)) ? 0 : 1; });
   ASSERT_TRUE(ShareStandIn::waitUntilBlockedOnShare(reader));
   share.reset();  // TearDown checks the mount is gone
+  // The held call ends, answered or failed.
   const int status = endOf(reader);
   EXPECT_TRUE(WIFEXITED(status)) << status;
 }

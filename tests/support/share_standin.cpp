@@ -82,7 +82,7 @@ ShareStandIn::ShareStandIn(const QString& backingFolder) : backing_(QDir(backing
 }
 
 ShareStandIn::~ShareStandIn() {
-  release();  // calls still held finish as they would have
+  release();
   vanish();
   unmount();
   QDir().rmdir(mountPoint_);

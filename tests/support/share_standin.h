@@ -32,6 +32,8 @@ class ShareStandIn {
   // The server is stopped: every call on the mount waits until release() or vanish(). A process
   // waiting so can be killed with SIGKILL and ends at once (its files are closed without a call to
   // the share).
+  // Do not touch the mount from the thread that will call release() while the share hangs: that
+  // call would wait for ever. Closing a file does not wait.
   void hang();
   void release();
   // The share is back at the same place with the backing folder's content: the dead (or hung, or
