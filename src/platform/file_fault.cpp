@@ -16,6 +16,7 @@ FileFault faultOf(int errorNumber) {
     case ENXIO:
     case ESTALE:  // the share was taken away under an open file
     case ENOTCONN:
+    case ECONNABORTED:  // a call that was waiting when the share went away
     case EHOSTDOWN:
     case EHOSTUNREACH:
     case ENETDOWN:
