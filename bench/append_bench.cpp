@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -81,8 +82,36 @@ void answerLogAppend(benchmark::State& bench) {
   if (answerLogOutbox(*s.state).waitingCount() != 0) bench.SkipWithError("answers wait in the outbox");
 }
 
+// From the last Space to the run being safe on this computer's disk: its record and its 30 answers
+// kept in the outboxes and flushed. Their delivery to the share follows, and is not timed here.
+void recordRunAhead(benchmark::State& bench) {
+  AppendSetup s;
+  s.state->runAnswers.assign(30, AnswerRecord{});
+  for (int i = 0; i < 30; ++i) {
+    AnswerRecord& a = s.state->runAnswers[std::size_t(i)];
+    a.multiplicand = uint8_t(11 + i % 3);
+    a.multiplier = uint8_t(i % 20 + 1);
+    a.answerMs = 1800 + 37 * i;
+  }
+  QElapsedTimer timer;
+  qint64 safeAt = 0;
+  setRecordingObserver([&](RecordingStep step) {
+    if (step == RecordingStep::AnswersKept) safeAt = timer.nsecsElapsed();
+  });
+  for (auto _ : bench) {
+    safeAt = 0;
+    timer.start();
+    recordRun(*s.state, s.clock, 3);
+    bench.SetIterationTime(double(safeAt) / 1e9);
+    if (safeAt == 0) bench.SkipWithError("the run's answers were never kept");
+  }
+  setRecordingObserver({});
+  if (waitingResultsCount(*s.state) != 0) bench.SkipWithError("runs wait in the outbox");
+}
+
 }  // namespace
 
+BENCHMARK(recordRunAhead)->Name("record_run_ahead")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(answerLogAppend)->Name("answer_log_append")->Unit(benchmark::kMillisecond);
 BENCHMARK(appendWithOutbox)->Name("append_with_outbox")->Unit(benchmark::kMillisecond);
 BENCHMARK(appendBare)->Name("append_bare")->Unit(benchmark::kMillisecond);

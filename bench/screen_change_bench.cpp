@@ -5,6 +5,8 @@
 
 #include "large_school.h"
 #include "teardown.h"
+#include "platform/share_lane.h"
+#include "support/held_write_lock.h"
 
 // The screen changes a pupil waits for again and again, on the largest school, each timed from the
 // key to the next screen painted. The steps that bring the program back to where the change starts
@@ -97,8 +99,47 @@ void menuToDrill(benchmark::State& bench) {
   }, [] { return session().startLevel(QStringLiteral("4")); });
 }
 
+// The share hangs while a pupil finishes a run: from the last Space to the outcome's buttons. The
+// hang is another process holding the results file's lock for as long as the run is timed, which
+// leaves the delivery waiting on the share's lane exactly as a hung call does.
+void outcomeHungShare(benchmark::State& bench) {
+  LargeSchoolSession& s = session();
+  for (auto _ : bench) {
+    if (!(onTheMenu() && s.startLevel(QStringLiteral("4")))) {
+      bench.SkipWithError("could not start a run");
+      return;
+    }
+    auto* drill = s.app.screen<MainFrm>(screens::kDrill);
+    // Every problem but the last answered.
+    for (int guard = 0; guard < 200 && drill->sLabel9->text().toInt() > 1; ++guard) {
+      s.app.clock.advanceSeconds(3);
+      s.type(QString::number(drill->qLabel1->text().toInt() * drill->qlabel2->text().toInt()));
+      s.press(Qt::Key_Space);
+    }
+    s.paintWindow();
+    HeldWriteLock hung(s.app.installation.resultsPath());
+    QElapsedTimer timer;
+    timer.start();
+    s.app.clock.advanceSeconds(3);
+    s.type(QString::number(drill->qLabel1->text().toInt() * drill->qlabel2->text().toInt()));
+    s.press(Qt::Key_Space);
+    auto* outcome = s.app.screen<FrmSyuuryou>(screens::kOutcome);
+    const bool reached = outcome != nullptr && QTest::qWaitFor([outcome] { return outcome->Command4->isVisible(); }, 5000);
+    s.paintWindow();
+    bench.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    hung.release();
+    ShareLane::forProcess().drain(-1);
+    s.collect();
+    if (!reached) {
+      bench.SkipWithError("the outcome's buttons never came");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(outcomeHungShare)->Name("outcome_hung_share")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(startupToNames)->Name("startup_to_names_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(nameToMenu)->Name("name_to_menu_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(outcomeToMenu)->Name("outcome_to_menu_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "core/screen_names.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -176,6 +177,8 @@ void FrmFactMap::showMap() {
   for (std::size_t i = 0; i < weakest.size(); ++i)
     List2->addItem(weakLine(int(i) + 1, weakest[i], map.cell(weakest[i].multiplicand, weakest[i].multiplier)));
   if (weakest.empty()) List2->addItem(QStringLiteral("この期間の回答はありません"));
+  const QString shareNotice = takeShareNotice(context_.state);
+  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, context_.state.programTitle);
   // Told once per visit: the same damage would come up at every choice.
   if (map.damagedRecords > 0 && !damageTold_) {
     damageTold_ = true;
