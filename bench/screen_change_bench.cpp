@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <functional>
 
 #include "large_school.h"

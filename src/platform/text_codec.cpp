@@ -89,6 +89,19 @@ QString readTextFile(const QString& path) {
   return decodeTextFile(file.readAll(), path);
 }
 
+namespace {
+std::function<void(TextSaveStep)>& saveObserver() {
+  static std::function<void(TextSaveStep)> observer;
+  return observer;
+}
+bool reached(TextSaveStep step) {
+  if (saveObserver()) saveObserver()(step);
+  return true;
+}
+}  // namespace
+
+void setTextSaveObserver(std::function<void(TextSaveStep)> observer) { saveObserver() = std::move(observer); }
+
 void writeTextFile(const QString& path, const QStringList& lines) {
   QByteArray bytes;
   for (const QString& line : lines) bytes += encodeCp932(line) + "\r\n";
@@ -96,7 +109,8 @@ void writeTextFile(const QString& path, const QStringList& lines) {
   // when its own final flush failed (a full disk), which would leave a cut-off file behind.
   QSaveFile file(path);
   const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                       file.write(bytes) == bytes.size() && file.flush() && file.commit();
+                       file.write(bytes) == bytes.size() && reached(TextSaveStep::Written) && file.flush() &&
+                       reached(TextSaveStep::Flushed) && file.commit() && reached(TextSaveStep::Replaced);
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();

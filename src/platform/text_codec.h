@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The school's text files are CP932 (the Windows form of Shift-JIS) with CR LF line ends.
 QString decodeCp932(const QByteArray& bytes);
@@ -21,3 +22,9 @@ QString decodeTextFile(const QByteArray& bytes, const QString& path);
 QString readTextFile(const QString& path);
 // Writes lines, each ended by CR LF, in CP932, replacing the file only once everything is written.
 void writeTextFile(const QString& path, const QStringList& lines);
+
+// The moments of a save, in order, for tests that stop it there: the new text written to the
+// temporary file beside the old one, flushed, and renamed over the old file.
+enum class TextSaveStep { Written, Flushed, Replaced };
+// Called at each step of every save of this process; empty: none. For tests only.
+void setTextSaveObserver(std::function<void(TextSaveStep)> observer);

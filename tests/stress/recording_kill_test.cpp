@@ -1,7 +1,8 @@
 // A school computer switched off or killed while it records a run: whatever moment the kill comes,
 // the results file and the answer log hold whole records only, and each run in the log has all its
-// answers. A child process records runs without a pause and is killed with SIGKILL after a random
-// delay, round after round, on a real disk so that each write and flush has its own moment.
+// answers. A child process records runs without a pause and is killed with SIGKILL at a named step
+// of a recording (between keeping the run and keeping its answers, while sending them to the share),
+// a few runs into the round, round after round, on a real disk; each kill is seen to land at its step.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,14 +15,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <set>
-#include <thread>
 
 #include "core/answer_record.h"
 #include "core/app_state.h"
 #include "core/result_record.h"
 #include "core/results_file.h"
+#include "core/run_recording.h"
 #include "platform/clock.h"
 
 namespace {
@@ -30,8 +30,17 @@ constexpr int kPupil = 7;
 constexpr int kAnswersPerRun = 30;
 constexpr int kRounds = 25;
 
-// Run n (from 1) has run time n; its answer i takes n * 100 + i milliseconds.
-[[noreturn]] void recordRunsUntilKilled(const QString& folder, int firstRun) {
+// Run n (from 1) has run time n; its answer i takes n * 100 + i milliseconds. The child tells the
+// parent through `reached` which step it was stopped at, just before it stops.
+[[noreturn]] void recordRunsUntilKilled(const QString& folder, int firstRun, RecordingStep stopAt, int times,
+                                        int reached) {
+  int seen = 0;
+  setRecordingObserver([=, &seen](RecordingStep step) {
+    if (step != stopAt || ++seen < times) return;
+    const char mark = char(int(step) + 1);
+    if (write(reached, &mark, 1) != 1) _exit(3);
+    raise(SIGKILL);
+  });
   auto state = std::make_unique<AppState>();
   state->programDataFolder = folder + QStringLiteral("share/");
   state->outboxFolder = folder + QStringLiteral("local/");
@@ -109,20 +118,27 @@ TEST(RecordingKill, LeavesBothFilesWithWholeRecordsWheneverItComes) {
   ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("share")));
   const QString share = folder + QStringLiteral("share/");
 
-  std::mt19937 random(20261210);
-  std::uniform_int_distribution<int> delayUs(0, 20000);
+  const RecordingStep steps[] = {RecordingStep::RunKept, RecordingStep::AnswersKept, RecordingStep::ShareWritten,
+                                 RecordingStep::ShareFlushed, RecordingStep::OutboxTrimmed};
   int nextRun = 1;
+  int stoppedBetween = 0;  // kills between keeping a run and keeping its answers
   for (int round = 1; round <= kRounds; ++round) {
+    const RecordingStep stopAt = steps[round % std::size(steps)];
+    if (stopAt == RecordingStep::RunKept) ++stoppedBetween;
+    const int times = 1 + round % 4;  // the stop comes a few runs into the round
+    int reached[2];
+    ASSERT_EQ(pipe(reached), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) recordRunsUntilKilled(folder, nextRun);
-    // The kill is meant for the recording, not for the child's start: it comes at a random moment
-    // once the child has recorded its first run of the round.
-    const qint64 sizeBefore = QFileInfo(share + kResultsFileName).size();
-    for (int wait = 0; wait < 10000 && QFileInfo(share + kResultsFileName).size() == sizeBefore; ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-    kill(child, SIGKILL);
+    if (child == 0) {
+      close(reached[0]);
+      recordRunsUntilKilled(folder, nextRun, stopAt, times, reached[1]);
+    }
+    close(reached[1]);
+    char mark = 0;
+    EXPECT_EQ(read(reached[0], &mark, 1), 1) << "round " << round << ": the recording never reached its step";
+    EXPECT_EQ(mark, char(int(stopAt) + 1)) << "round " << round;
+    close(reached[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -134,14 +150,15 @@ TEST(RecordingKill, LeavesBothFilesWithWholeRecordsWheneverItComes) {
     for (const int run : files.loggedRuns)
       ASSERT_NE(std::find(files.runTimes.begin(), files.runTimes.end(), run), files.runTimes.end())
           << "round " << round << ": answers of run " << run << " without its results record";
-    // A kill between keeping the run and keeping its answers costs at most that one run's answers.
+    // Only a kill between keeping the run and keeping its answers costs that one run's answers.
     // (A run delivered just before a kill is still in the outbox too: each run counts once.)
     const std::set<int> runs(files.runTimes.begin(), files.runTimes.end());
     const std::set<int> logged(files.loggedRuns.begin(), files.loggedRuns.end());
     std::string missing;
     for (int run : runs)
       if (!logged.count(run)) missing += " " + std::to_string(run);
-    ASSERT_LE(runs.size() - logged.size(), size_t(round)) << "round " << round << ", runs without answers:" << missing;
+    ASSERT_EQ(runs.size() - logged.size(), size_t(stoppedBetween))
+        << "round " << round << ", runs without answers:" << missing;
     if (!files.runTimes.empty()) nextRun = files.runTimes.back() + 1;
   }
   EXPECT_GE(nextRun, kRounds) << "the kills came before the recording";

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <csignal>
-#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,69 +37,62 @@ QByteArray readAll(const QString& path) {
 
 // A computer switched off, or the program killed, in the middle of a save: whatever the moment,
 // every computer of the school still finds the old table or the new one, whole, at its next start.
-TEST(CriteriaSave, AKillAtAnyMomentLeavesTheOldTableOrTheNewOneWhole) {
-  // In memory where the machine has it: the kills are of the process, not of the disk, and a save
-  // that waits for the disk would make the test slow.
-  const QString base = QFileInfo(u"/dev/shm"_qs).isWritable() ? u"/dev/shm"_qs : QDir::tempPath();
-  QTemporaryDir folder(base + u"/criteria-save-XXXXXX"_qs);
+// The save is stopped at each of its steps, and the stop is seen to land there.
+TEST(CriteriaSave, AKillAtEachStepLeavesTheOldTableOrTheNewOneWhole) {
+  QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString dataFolder = folder.path() + u'/';
   const QString path = dataFolder + kCriteriaFileName;
   const QList<QStringList> tables[2] = {table(30), table(40)};
   const QByteArray expected[2] = {bytesOf(tables[0]), bytesOf(tables[1])};
-  writeCriteria(path, tables[0]);
-  // How long one save takes here (flushing to the disk dominates), to spread the kills over it.
-  QElapsedTimer clock;
-  clock.start();
-  for (int i = 0; i < 3; ++i) writeCriteria(path, tables[0]);
-  const qint64 saveMicroseconds = std::max<qint64>(100, clock.nsecsElapsed() / 3000);
+  struct Case {
+    TextSaveStep step;
+    const char* name;
+    bool newTable;  // what the next start finds
+  };
+  const Case cases[] = {{TextSaveStep::Written, "written", false},
+                        {TextSaveStep::Flushed, "flushed", false},
+                        {TextSaveStep::Replaced, "replaced", true}};
+  for (const Case& c : cases)
+    for (int from = 0; from < 2; ++from) {
+      SCOPED_TRACE(c.name);
+      writeCriteria(path, tables[from]);
+      int reached[2];
+      ASSERT_EQ(pipe(reached), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(reached[0]);
+        setTextSaveObserver([&](TextSaveStep step) {
+          if (step != c.step) return;
+          const char mark = char(int(step) + 1);
+          if (write(reached[1], &mark, 1) != 1) _exit(3);
+          raise(SIGKILL);
+        });
+        try {
+          writeCriteria(path, tables[1 - from]);
+        } catch (...) {
+          _exit(2);
+        }
+        _exit(0);
+      }
+      close(reached[1]);
+      char mark = 0;
+      EXPECT_EQ(read(reached[0], &mark, 1), 1) << "the save never reached its step";
+      EXPECT_EQ(mark, char(int(c.step) + 1));
+      close(reached[0]);
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
 
-  std::set<int> seen;
-  constexpr int kAttempts = 30;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      // A first save elsewhere pays for the copied pages of the new process, so that the kill
-      // times below fall on the saves that matter.
-      try {
-        writeCriteria(dataFolder + u"warm-up.txt"_qs, tables[0]);
-      } catch (...) {
-        _exit(2);
-      }
-      const char go = 1;
-      if (write(ready[1], &go, 1) != 1) _exit(3);
-      // Saves the two tables in turn until it is killed.
-      try {
-        for (int i = 0; i < 100000; ++i) writeCriteria(path, tables[(attempt + i + 1) % 2]);
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);
+      const QByteArray onDisk = readAll(path);
+      EXPECT_EQ(onDisk, expected[c.newTable ? 1 - from : from]);
+      AppState state;
+      state.programDataFolder = dataFolder;
+      loadCriteria(state);
+      EXPECT_EQ(state.passTime[25], (c.newTable ? 1 - from : from) == 0 ? 55 : 65);
+      // Nothing a stop left beside the table misleads the next save.
+      writeCriteria(path, tables[0]);
+      EXPECT_EQ(readAll(path), expected[0]);
     }
-    close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(read(ready[0], &go, 1), 1);
-    close(ready[0]);
-    // Kills land at different points of the open, write, flush and rename of the first saves.
-    usleep(useconds_t(saveMicroseconds * ((attempt * 7) % kAttempts) * 5 / (2 * kAttempts)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
-
-    const QByteArray onDisk = readAll(path);
-    ASSERT_TRUE(onDisk == expected[0] || onDisk == expected[1]) << "attempt " << attempt << ": " << onDisk.size()
-                                                                 << " bytes";
-    AppState state;
-    state.programDataFolder = dataFolder;
-    loadCriteria(state);
-    EXPECT_TRUE(state.passTime[25] == 55 || state.passTime[25] == 65) << state.passTime[25];
-    seen.insert(onDisk == expected[1] ? 1 : 0);
-  }
-  // Both tables were found on disk, so the kills did interrupt saves in progress.
-  EXPECT_EQ(seen.size(), 2u);
 }
