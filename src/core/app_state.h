@@ -82,6 +82,9 @@ struct AppState {
   // This computer's own folder for records the shared folder could not take (ends in the separator);
   // empty: there is none, and a record the share refuses ends the program.
   QString outboxFolder;
+  // Where the last file was saved during this run (ends in the separator); empty until then. The save
+  // dialogs start there, as a teacher saving several files in turn expects; nothing keeps it.
+  QString lastSaveFolder;
 
   // Level catalogue
   int levelCount = 0;

@@ -81,8 +81,8 @@ FrmSyuuryou::FrmSyuuryou(AppContext& context)
   pictureLayout->addWidget(Label1);
   Picture1->hide();
 
-  missedPanel = addSidePanel(kLeftPanelLeft);
-  slowestPanel = addSidePanel(kRightPanelLeft);
+  missedPanel = addSidePanel();
+  slowestPanel = addSidePanel();
 
   Command4 = addButton(QStringLiteral("メニューへ"), 3480);
   Command5 = addButton(QStringLiteral("もう一度"), 7980);
@@ -102,7 +102,7 @@ QLabel* FrmSyuuryou::addLabel(int top, int height, double points, const QColor& 
   return label;
 }
 
-QLabel* FrmSyuuryou::addSidePanel(int left) {
+QLabel* FrmSyuuryou::addSidePanel() {
   auto* panel = new QLabel(this);
   panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   panel->setWordWrap(true);

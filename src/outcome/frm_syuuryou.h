@@ -54,7 +54,7 @@ class FrmSyuuryou : public Screen {
  private:
   QLabel* addLabel(int top, int height, double points, const QColor& colour);
   QPushButton* addButton(const QString& caption, int left);
-  QLabel* addSidePanel(int left);
+  QLabel* addSidePanel();
   void showSidePanel(QLabel* panel, int left, const QStringList& lines);
   void showAnswerReview();
   void play(OutcomeCue cue);

@@ -2,7 +2,7 @@
 
 #include <QStackedLayout>
 
-Navigator::Navigator(QWidget* host) : host_(host), stack_(new QStackedLayout(host)) {
+Navigator::Navigator(QWidget* host) : stack_(new QStackedLayout(host)) {
   stack_->setContentsMargins(0, 0, 0, 0);
 }
 

@@ -48,7 +48,6 @@ class Navigator {
   T* find(const QString& name) const { return dynamic_cast<T*>(find(name)); }
 
  private:
-  QWidget* host_;
   QStackedLayout* stack_;
   QHash<QString, Factory> factories_;
   QHash<QString, Screen*> loaded_;

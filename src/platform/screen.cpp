@@ -1,6 +1,8 @@
 #include "platform/screen.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 
 Screen::Screen(QString name, QWidget* parent) : QWidget(parent), name_(std::move(name)) {
   setAutoFillBackground(true);
@@ -54,4 +56,17 @@ void Screen::resizeEvent(QResizeEvent* event) {
     }
   }
   QWidget::resizeEvent(event);
+}
+
+TwipsGeometry canvasGeometryFor(const QWidget* over) {
+  // A dialog over another dialog still takes the scale of the program's window behind both.
+  while (over && over->parentWidget()) over = over->parentWidget();
+  if (over && over->isVisible()) return TwipsGeometry::fit(over->size());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TwipsGeometry::fit(screen ? screen->size() : QSize());
+}
+
+QFont canvasFont(QFont base, const TwipsGeometry& canvas, double points) {
+  base.setPixelSize(canvas.fontPixels(points));
+  return base;
 }

@@ -45,3 +45,12 @@ class Screen : public QWidget {
   };
   QHash<QWidget*, Placed> placed_;
 };
+
+// The design canvas as the screens scale it on the window a dialog opens over (the program's
+// full-screen window), or on the primary screen when no window is shown yet. Dialogs use it so that
+// their text is as large, next to the screen's, on every monitor.
+TwipsGeometry canvasGeometryFor(const QWidget* over);
+// The text of message boxes and the version box: as large as the smallest text of the screens.
+constexpr double kDialogTextPoints = 12;
+// The base font with its size given in points on the design canvas.
+QFont canvasFont(QFont base, const TwipsGeometry& canvas, double points);

@@ -4,7 +4,9 @@
 
 #include "platform/resolve_file_name.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 // A device buffer of about 10 ms: the sound's end is heard that soon after its last sample leaves
@@ -48,6 +50,7 @@ SdlSoundPlayer::Sound* SdlSoundPlayer::decoded(const QString& wavPath) {
   Uint32 length = 0;
   const qsizetype slash = wavPath.lastIndexOf(u'/');
   const QString file = resolveFileName(wavPath.left(slash + 1), wavPath.mid(slash + 1));
+  lastFile_ = file;
   if (!SDL_LoadWAV(file.toUtf8().constData(), &spec, &buffer, &length)) return nullptr;
   Sound sound;
   sound.format = formatOf(spec);
@@ -131,7 +134,7 @@ int SdlSoundPlayer::play(const QString& wavPath) {
     initialised_ = true;
   }
   Sound* sound = decoded(wavPath);
-  if (!sound) return fail(CannotLoad);
+  if (!sound) return fail(QFileInfo::exists(lastFile_) ? CannotLoad : FileMissing);
   const QByteArray* samples = samplesForDevice(*sound);
   if (!samples) return fail(CannotOpenDevice);
 
@@ -141,13 +144,39 @@ int SdlSoundPlayer::play(const QString& wavPath) {
   return Ok;
 }
 
-QString SdlSoundPlayer::errorText(int code) const {
+QString SdlSoundPlayer::errorText(int code) const { return soundFailureText(code, lastError_, lastFile_); }
+
+QString soundFailureText(int code, const QString& systemText, const QString& file) {
+  // SDL gives only English texts; these parts of them are the failures a school meets.
+  const auto says = [&systemText](std::initializer_list<const char*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&systemText](const char* part) {
+      return systemText.contains(QLatin1StringView(part), Qt::CaseInsensitive);
+    });
+  };
+  const bool busy = says({"busy"});
+  const bool noDevice = says({"No such file or directory", "No such device", "No such audio device",
+                              "No available audio device", "not available", "connection to PulseAudio",
+                              "Connection refused", "Unknown PCM"});
+  QString reason;
   switch (code) {
-    case Ok: return {};
-    case NoAudio: return QStringLiteral("音声装置を初期化できません: %1").arg(lastError_);
-    case CannotLoad: return QStringLiteral("音声ファイルを読めません: %1").arg(lastError_);
-    case CannotOpenDevice: return QStringLiteral("音声装置を開けません: %1").arg(lastError_);
-    case CannotQueue: return QStringLiteral("音声を再生できません: %1").arg(lastError_);
-    default: return QStringLiteral("音声エラー %1").arg(code);
+    case SdlSoundPlayer::Ok: return {};
+    case SdlSoundPlayer::NoAudio:
+    case SdlSoundPlayer::CannotOpenDevice:
+      if (busy)
+        reason = QStringLiteral("音声の出力装置がほかのプログラムに使われています。"
+                                "ほかのプログラムの音を止めるか、コンピュータを再起動して下さい。");
+      else if (noDevice || code == SdlSoundPlayer::NoAudio)  // no driver at all could be started: nothing to play on
+        reason = QStringLiteral("音声の出力装置が見つかりません。"
+                                "スピーカーかヘッドホンのつなぎ方と、音の設定を確かめて下さい。");
+      else
+        reason = QStringLiteral("音声の出力装置を開けません。");
+      break;
+    case SdlSoundPlayer::FileMissing: reason = QStringLiteral("音声ファイルがありません: %1").arg(file); break;
+    case SdlSoundPlayer::CannotLoad:
+      reason = QStringLiteral("音声ファイルが読めません（こわれているか、WAVファイルではありません）: %1").arg(file);
+      break;
+    case SdlSoundPlayer::CannotQueue: reason = QStringLiteral("音声を再生できません。"); break;
+    default: reason = QStringLiteral("音声エラー %1").arg(code); break;
   }
+  return systemText.isEmpty() ? reason : reason + QStringLiteral("\r\n") + systemText;
 }

@@ -30,7 +30,7 @@ class SdlSoundPlayer final : public SoundPlayer {
   int play(const QString& wavPath) override;
   QString errorText(int code) const override;
 
-  enum Code { Ok = 0, NoAudio = 1, CannotLoad = 2, CannotOpenDevice = 3, CannotQueue = 4 };
+  enum Code { Ok = 0, NoAudio = 1, CannotLoad = 2, CannotOpenDevice = 3, CannotQueue = 4, FileMissing = 5 };
 
   // How many times an audio device was opened; a second opening only follows a WAV whose format
   // cannot be converted to the open device's.
@@ -69,4 +69,9 @@ class SdlSoundPlayer final : public SoundPlayer {
   int devicesOpened_ = 0;
   QHash<QString, Sound> sounds_;
   QString lastError_;
+  QString lastFile_;
 };
+
+// What went wrong with a sound, as a teacher can act on it: in Japanese where the sound layer's
+// failure is one we know, followed on the next line by the system's own text.
+QString soundFailureText(int code, const QString& systemText, const QString& file);

@@ -248,10 +248,12 @@ void namesel::confirmChoice() {
 
 void namesel::startLauncher() {
   const LauncherCommand command = launcherCommand(context_.programFolder, context_.state.altLayout);
-  if (!context_.services.processes.startDetached(command.program, command.arguments))
-    context_.services.boxes.inform(
-        QStringLiteral("ランチャーを起動できません\n") + command.commandLine(), context_.state.programTitle);
-  throw ProgramEnd(0);
+  if (context_.services.processes.startDetached(command.program, command.arguments)) throw ProgramEnd(0);
+  // Ending anyway would leave the pupil at an empty desktop for a key pressed by mistake.
+  context_.services.boxes.inform(QStringLiteral("ランチャーを起動できません\n") + command.commandLine() +
+                                     QStringLiteral("\n先生に知らせて下さい。"),
+                                 context_.state.programTitle);
+  List1->setFocus();
 }
 
 frmver* namesel::openVersionBox() {

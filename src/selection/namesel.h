@@ -17,7 +17,8 @@ class frmver;
 
 // The name selection screen: the pupils of the roster with two counters each, a grade filter and four
 // display modes. Confirming a name records who is working and since when and opens the student menu;
-// the launcher button hands over to the launcher program and ends this one.
+// the launcher button hands over to the launcher program and ends this one (or, when the launcher
+// cannot be started, says so and stays).
 class namesel : public Screen {
  public:
   explicit namesel(AppContext& context);

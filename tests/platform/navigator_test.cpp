@@ -27,7 +27,7 @@ class ProbeScreen : public Screen {
 
 struct NavigatorTest : ::testing::Test {
   NavigatorTest() {
-    for (const QString name : {u"a"_qs, u"b"_qs})
+    for (const QString& name : {u"a"_qs, u"b"_qs})
       navigator.registerScreen(name, [this, name] {
         auto screen = std::make_unique<ProbeScreen>(name, log);
         if (name == u"b"_qs) screen->duringLoad = bLoad;

@@ -38,19 +38,80 @@ TEST_F(SdlPlayer, ASoundIsReadOnceAndKeptWhileTheProgramRuns) {
   EXPECT_EQ(player.play(path), SdlSoundPlayer::Ok);
 }
 
-TEST_F(SdlPlayer, AFileThatIsNoSoundGivesItsCodeAndText) {
+TEST_F(SdlPlayer, AMissingFileAndAFileThatIsNoSoundAreToldApart) {
   QFile garbage(dir.filePath(u"broken.wav"_qs));
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write("RIFF this is not a wave file");
   garbage.close();
-  for (const QString& path : {dir.filePath(u"missing.wav"_qs), garbage.fileName()}) {
-    EXPECT_EQ(player.play(path), SdlSoundPlayer::CannotLoad) << path.toStdString();
-    EXPECT_TRUE(player.errorText(SdlSoundPlayer::CannotLoad).startsWith(u"音声ファイルを読めません: "_qs));
-    EXPECT_GT(player.errorText(SdlSoundPlayer::CannotLoad).size(), 14);
+  const struct {
+    QString path;
+    SdlSoundPlayer::Code code;
+    QString reason;
+  } cases[] = {
+      {dir.filePath(u"missing.wav"_qs), SdlSoundPlayer::FileMissing, u"音声ファイルがありません: "_qs},
+      {garbage.fileName(), SdlSoundPlayer::CannotLoad,
+       u"音声ファイルが読めません（こわれているか、WAVファイルではありません）: "_qs},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(player.play(c.path), c.code) << c.path.toStdString();
+    const QStringList lines = player.errorText(c.code).split(u"\r\n"_qs);
+    ASSERT_EQ(lines.size(), 2) << player.errorText(c.code).toStdString();
+    EXPECT_EQ(lines[0], c.reason + c.path);
+    EXPECT_FALSE(lines[1].isEmpty());  // SDL's own text
   }
   // A failure opens no device and leaves the player working.
   EXPECT_EQ(player.devicesOpened(), 0);
   EXPECT_EQ(player.play(tone(u"a.wav"_qs, 880, 22050)), SdlSoundPlayer::Ok);
+}
+
+// A computer whose sound system cannot be reached: the driver named is not there.
+TEST(SdlPlayerWithoutSound, SaysInJapaneseThatThereIsNoOutputAndGivesTheSystemsText) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"a.wav"_qs);
+  ASSERT_TRUE(writeToneWav(path, {{880, 20}}, 22050));
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "kakedori-no-such-driver");
+  int code = 0;
+  QString text;
+  {
+    SdlSoundPlayer player;
+    code = player.play(path);
+    text = player.errorText(code);
+  }
+  qputenv("SDL_AUDIODRIVER", driver);
+  EXPECT_EQ(code, SdlSoundPlayer::NoAudio);
+  EXPECT_TRUE(text.startsWith(u"音声の出力装置が見つかりません。"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u"\r\nAudio target 'kakedori-no-such-driver' not available"_qs)) << text.toStdString();
+}
+
+// What SDL says on the failures a school meets, as its drivers word them.
+TEST(SoundFailureText, KnownFailuresAreToldInJapaneseWithTheSystemsTextAfter) {
+  const QString noDevice = u"音声の出力装置が見つかりません。"_qs;
+  const QString busy = u"音声の出力装置がほかのプログラムに使われています。"_qs;
+  const struct {
+    int code;
+    const char* systemText;
+    QString begins;
+  } cases[] = {
+      {SdlSoundPlayer::CannotOpenDevice, "ALSA: Couldn't open audio device: No such file or directory", noDevice},
+      {SdlSoundPlayer::CannotOpenDevice, "ALSA: Couldn't open audio device: Device or resource busy", busy},
+      {SdlSoundPlayer::CannotOpenDevice, "Couldn't open /dev/dsp: Device or resource busy", busy},
+      {SdlSoundPlayer::NoAudio, "Could not setup connection to PulseAudio", noDevice},
+      {SdlSoundPlayer::NoAudio, "dsp: No such audio device", noDevice},
+      {SdlSoundPlayer::NoAudio, "Failed loading libpipewire-0.3.so.0", noDevice},
+      {SdlSoundPlayer::CannotOpenDevice, "ALSA: Couldn't open audio device: Permission denied",
+       u"音声の出力装置を開けません。"_qs},
+      {SdlSoundPlayer::CannotQueue, "Audio device has been closed", u"音声を再生できません。"_qs},
+      {SdlSoundPlayer::FileMissing, "Couldn't open /data/音フォルダ/ok1.wav",
+       u"音声ファイルがありません: /data/音フォルダ/ok1.wav"_qs},
+  };
+  for (const auto& c : cases) {
+    const QString system = QString::fromUtf8(c.systemText);
+    const QString text = soundFailureText(c.code, system, u"/data/音フォルダ/ok1.wav"_qs);
+    EXPECT_TRUE(text.startsWith(c.begins)) << c.systemText << " -> " << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"\r\n"_qs + system)) << text.toStdString();
+  }
+  EXPECT_EQ(soundFailureText(SdlSoundPlayer::Ok, {}, {}), QString());
 }
 
 // What a Windows computer may hold in a sound folder, each WAV made by sox and played to its end.
@@ -84,7 +145,7 @@ TEST_F(SdlPlayer, PlaysEveryWavFormatAWindowsComputerWrites) {
     arguments << path << u"synth"_qs << u"0.1"_qs << u"sine"_qs << u"660"_qs;
     QProcess sox;
     sox.start(u"sox"_qs, arguments);
-    ASSERT_TRUE(sox.waitForFinished(20000)) << "sox, which scripts/install-deps installs: " << what.toStdString();
+    ASSERT_TRUE(sox.waitForFinished(20000)) << "sox, which scripts/install-deps --dev installs: " << what.toStdString();
     ASSERT_EQ(sox.exitCode(), 0) << what.toStdString() << ": " << sox.readAllStandardError().toStdString();
     EXPECT_EQ(player.play(path), SdlSoundPlayer::Ok)
         << what.toStdString() << ": " << player.errorText(SdlSoundPlayer::CannotLoad).toStdString();

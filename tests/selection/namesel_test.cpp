@@ -202,16 +202,31 @@ TEST(NameSelection, LauncherCommandLineByLayout) {
   }
 }
 
-TEST(NameSelection, LauncherThatCannotStartIsToldAndTheProgramEndsAllTheSame) {
-  ScreenApp a;
-  namesel* s = a.show();
-  a.app.processes.succeed = false;
-  EXPECT_THROW(QTest::keyClick(s, Qt::Key_0), ProgramEnd);
-  ASSERT_EQ(a.app.boxes.shown.size(), 1u);
-  EXPECT_EQ(a.app.boxes.shown[0].text,
-            QStringLiteral("ランチャーを起動できません\n") +
-                QDir::toNativeSeparators(a.app.installation.programFolder() + QStringLiteral("/../起動/学習ランチャーc.exe")) +
-                QStringLiteral(" 001"));
+// No launcher installed: the key pressed by mistake (menu "0", then "0" again) must not end the program.
+TEST(NameSelection, LauncherThatCannotStartIsToldAndTheNameScreenStays) {
+  const std::function<void(namesel*)> presses[] = {
+      [](namesel* s) { QTest::keyClick(s, Qt::Key_0); },
+      [](namesel* s) { QTest::keyClick(s->List1, Qt::Key_0); },
+      [](namesel* s) { QTest::mouseClick(s->Command7, Qt::LeftButton); },
+  };
+  for (const auto& press : presses) {
+    ScreenApp a;
+    namesel* s = a.show();
+    a.app.processes.succeed = false;
+    EXPECT_NO_THROW(press(s));
+    ASSERT_EQ(a.app.boxes.shown.size(), 1u);
+    EXPECT_EQ(a.app.boxes.shown[0].text,
+              QStringLiteral("ランチャーを起動できません\n") +
+                  QDir::toNativeSeparators(a.app.installation.programFolder() +
+                                           QStringLiteral("/../起動/学習ランチャーc.exe")) +
+                  QStringLiteral(" 001\n先生に知らせて下さい。"));
+    EXPECT_EQ(a.app.current(), screens::kNameSelection);
+    // The pupil goes on as if nothing had been pressed.
+    s->List1->setCurrentRow(kSatoLine);
+    QTest::keyClick(s->List1, Qt::Key_Return);
+    EXPECT_EQ(a.app.current(), screens::kStudentMenu);
+    EXPECT_EQ(a.app.state->currentPupilNo, kSatoNo);
+  }
 }
 
 TEST(NameSelection, TitleClickOpensTheVersionBoxOverTheScreen) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 #include "core/app_state.h"
 #include "startup/frmver.h"
@@ -28,6 +29,26 @@ TEST(VersionBox, ShowsTheSameTextsEachTimeAndOkCloses) {
     EXPECT_TRUE(box.isVisible());
     QTest::mouseClick(box.Command1, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
+  }
+}
+
+TEST(VersionBox, ScalesWithTheScreenItOpensOver) {
+  AppState state;
+  const struct {
+    QSize window;
+    double scale;  // of the 1024 x 768 design
+  } cases[] = {{{1024, 768}, 1.0}, {{1920, 1080}, 1.40625}};
+  for (const auto& c : cases) {
+    QWidget window;
+    window.resize(c.window);
+    window.show();
+    QWidget screen(&window);
+    frmver box(state, &screen);
+    box.show();
+    EXPECT_EQ(box.size(), QSize(int(std::lround(420 * c.scale)), int(std::lround(260 * c.scale))));
+    EXPECT_EQ(QFontInfo(box.Label2->font()).pixelSize(), int(std::lround(20 * c.scale)));
+    EXPECT_EQ(QFontInfo(box.Command1->font()).pixelSize(), int(std::lround(16 * c.scale)));
+    EXPECT_TRUE(box.rect().contains(box.Command1->geometry()));
   }
 }
 }  // namespace

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 
 #include "core/app_state.h"
 #include "core/screen_names.h"
+#include "platform/file_dialogs.h"
 #include "platform/text_codec.h"
 #include "support/test_app.h"
 #include "teacher/frm_data.h"
+#include "teacher/csv_export.h"
 #include "teacher/records_csv.h"
 
 TEST(RecordsCsv, OneLinePerListedRecordWithItsNameGradeLevelAndSchool) {
@@ -56,4 +59,36 @@ TEST(RecordsCsv, TheBrowsersButtonSavesWhereTheDialogSays) {
   QTest::mouseClick(browser->Command7, Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_TRUE(app.boxes.shown.empty());
+}
+
+// A teacher saving the records and then the map, or the same list twice, finds the dialog where they
+// saved last during this run; before the first save, and after a save that failed, nothing changes.
+TEST(RecordsCsv, TheSaveDialogStartsWhereTheLastFileWasSaved) {
+  TestApp app;
+  app.loadInstallation();
+  CsvTable table({u"段"_qs});
+  const QString documents = documentsFolder();
+  const QString exports = app.installation.root() + u"/書き出し/"_qs;
+  ASSERT_TRUE(QDir().mkpath(exports));
+  const struct {
+    QString answer;  // what the teacher chooses
+    QString baseName;
+    QString suggested;
+  } steps[] = {
+      {exports + u"一覧.csv"_qs, u"成績一覧"_qs, documents + u"成績一覧_2026-12-09.csv"_qs},
+      {u"/kakedori-no-such-folder/map.csv"_qs, u"苦手マップ"_qs, exports + u"苦手マップ_2026-12-09.csv"_qs},
+      {QString(), u"成績一覧"_qs, exports + u"成績一覧_2026-12-09.csv"_qs},
+      {app.installation.root() + u"/map.csv"_qs, u"苦手マップ"_qs, exports + u"苦手マップ_2026-12-09.csv"_qs},
+      {QString(), u"成績一覧"_qs, app.installation.root() + u"/成績一覧_2026-12-09.csv"_qs},
+  };
+  for (const auto& step : steps) {
+    app.fileDialogs.answer = step.answer;
+    exportCsv(app.context, nullptr, table, step.baseName);
+    EXPECT_EQ(app.fileDialogs.suggested.last(), QDir::toNativeSeparators(step.suggested)) << step.answer.toStdString();
+  }
+  // A folder taken away since is no place to start.
+  ASSERT_TRUE(QDir(exports).removeRecursively());
+  app.state->lastSaveFolder = exports;
+  exportCsv(app.context, nullptr, table, u"成績一覧"_qs);
+  EXPECT_EQ(app.fileDialogs.suggested.last(), documents + u"成績一覧_2026-12-09.csv"_qs);
 }
