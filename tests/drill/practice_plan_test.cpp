@@ -222,3 +222,21 @@ TEST(PracticeSchedule, APupilWrongEveryTimeStillMeetsEveryFactTwice) {
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_NE(order[i], order[i - 1]);
   for (const Problem& fact : facts) EXPECT_GE(std::count(order.begin(), order.end(), fact), 2);
 }
+
+TEST(PracticeOutcome, CountsProblemsAndComparesTodayWithTheDaysBefore) {
+  std::vector<AnswerRecord> earlier;
+  earlier.push_back(answerOf(kToday - 3, 1, 12, 17, Result::Right, 4000));
+  earlier.push_back(answerOf(kToday - 2, 1, 12, 17, Result::Right, 4400));
+  earlier.push_back(answerOf(kToday - 2, 1, 13, 4, Result::Wrong, 7000));
+  std::vector<AnswerRecord> practice;
+  practice.push_back(answerOf(kToday, 1, 12, 17, Result::Right, 2200));
+  practice.push_back(answerOf(kToday, 1, 13, 4, Result::Wrong, 6000));
+  practice.push_back(answerOf(kToday, 1, 12, 17, Result::Right, 2000));
+  practice.push_back(answerOf(kToday, 1, 13, 4, Result::Wrong, 6500));
+  const PracticeOutcome outcome =
+      practiceOutcome(practice, historiesOf(earlier), historiesOf(practice), {{12, 17}, {13, 4}});
+  EXPECT_EQ(outcome.problems, 4);
+  EXPECT_EQ(outcome.wrong, 2);
+  EXPECT_EQ(outcome.factLines, (QStringList{u"12×17　4.2秒 → 2.1秒"_qs, u"13×4　－ → －"_qs}));
+  EXPECT_EQ(outcome.nowFluent, (std::vector<Problem>{{12, 17}}));
+}
