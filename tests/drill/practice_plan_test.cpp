@@ -4,6 +4,8 @@
 #include <map>
 #include <random>
 
+#include "drill/practice_engine.h"
+#include "drill/practice_outcome.h"
 #include "drill/practice_plan.h"
 #include "drill/practice_schedule.h"
 #include "platform/random_source.h"
@@ -239,4 +241,39 @@ TEST(PracticeOutcome, CountsProblemsAndComparesTodayWithTheDaysBefore) {
   EXPECT_EQ(outcome.wrong, 2);
   EXPECT_EQ(outcome.factLines, (QStringList{u"12×17　4.2秒 → 2.1秒"_qs, u"13×4　－ → －"_qs}));
   EXPECT_EQ(outcome.nowFluent, (std::vector<Problem>{{12, 17}}));
+}
+
+TEST(PracticeEngine, TypedAnswersAreJudgedTimedAndAWrongOneWaitsForPlusTwice) {
+  FakeClock clock;
+  SeededRandom random;
+  random.seed(1);
+  PracticeSchedule schedule({{12, 17}, {13, 4}, {11, 9}}, {}, random);
+  PracticeEngine engine(schedule, clock);
+  engine.start();
+  auto type = [&engine](const QString& keys) {
+    for (QChar key : keys) engine.keyPress(key.unicode());
+  };
+  ASSERT_EQ(engine.problem(), (Problem{12, 17}));
+  clock.advanceMs(4200);
+  type(u"204 "_qs);
+  EXPECT_TRUE(engine.lastWasRight());
+  EXPECT_EQ(engine.remaining(), 19);
+  ASSERT_EQ(engine.problem(), (Problem{13, 4}));
+  EXPECT_FALSE(engine.keyPress(u'5') && engine.keyPress(u'5') && engine.keyPress(u'5') && engine.keyPress(u'5'));
+  clock.advanceMs(6000);
+  engine.keyPress(u' ');
+  EXPECT_EQ(engine.shownAnswer(), 52);
+  type(u"+x+"_qs);
+  EXPECT_TRUE(engine.waitingForPlus());
+  type(u"++"_qs);
+  EXPECT_FALSE(engine.waitingForPlus());
+  EXPECT_EQ(engine.problem(), (Problem{11, 9}));
+  ASSERT_EQ(engine.answers().size(), 2u);
+  EXPECT_EQ(engine.answers()[0].answerMs, 4200);
+  EXPECT_EQ(engine.answers()[0].typed, 204);
+  EXPECT_EQ(engine.answers()[1].result, Result::Wrong);
+  EXPECT_EQ(engine.answers()[1].typed, 555);
+  EXPECT_EQ(engine.answers()[1].level, AnswerRecord::kPracticeLevel);
+  while (!engine.finished()) type(QString::number(engine.problem().answer()) + u' ');
+  EXPECT_EQ(engine.answers().size(), std::size_t(PracticeSchedule::kProblems));
 }
