@@ -1,5 +1,7 @@
 #include "drill/practice_engine.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/field_reader.h"
 

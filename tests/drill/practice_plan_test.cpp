@@ -263,7 +263,7 @@ TEST(PracticeEngine, TypedAnswersAreJudgedTimedAndAWrongOneWaitsForPlusTwice) {
   clock.advanceMs(6000);
   engine.keyPress(u' ');
   EXPECT_EQ(engine.shownAnswer(), 52);
-  type(u"+x+"_qs);
+  type(u"+x"_qs);
   EXPECT_TRUE(engine.waitingForPlus());
   type(u"++"_qs);
   EXPECT_FALSE(engine.waitingForPlus());
