@@ -182,11 +182,15 @@ TEST(PracticeSchedule, SeededPracticesKeepTheirSpacing) {
     int fromWeakest = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (std::find(met.begin(), met.end(), order[i]) != met.end()) ++fromWeakest;
-      if (i > 0) EXPECT_NE(order[i], order[i - 1]) << i;
-      if (wrong[i] && i + 3 < order.size()) {
+      if (i > 0) {
+        EXPECT_NE(order[i], order[i - 1]) << i;
+      }
+      if (wrong[i]) {
+        // Back 3 to 5 problems later, or not before the practice ends.
         std::size_t back = i + 1;
         while (back < order.size() && order[back] != order[i]) ++back;
-        EXPECT_TRUE(back >= i + 3 && back <= i + 5) << "problem " << i << " back at " << back;
+        EXPECT_TRUE(back == order.size() || (back >= i + 3 && back <= i + 5)) << "problem " << i << " back at " << back;
+        if (i + 5 < order.size()) EXPECT_LE(back, i + 5) << "problem " << i;
       }
     }
     EXPECT_GE(fromWeakest * 10, 6 * PracticeSchedule::kProblems);
