@@ -23,12 +23,8 @@ PracticeSchedule::PracticeSchedule(std::vector<Problem> facts, std::vector<Probl
 
 int PracticeSchedule::secondsStillOwed() const {
   int owed = 0;
-  for (const Item& item : items_) {
-    if (item.spacer) continue;
-    // A missed fact's comeback is its second time, if it comes before the end.
-    const bool comingBack = item.comebackBy >= 0 && item.dueAt < kProblems;
-    owed += std::max(0, 2 - item.times - (comingBack ? 1 : 0));
-  }
+  for (const Item& item : items_)
+    if (!item.spacer) owed += std::max(0, 2 - item.times);
   return owed;
 }
 
@@ -36,51 +32,39 @@ int PracticeSchedule::choose() const {
   const int n = served_;
   const int left = kProblems - n;
   auto eligible = [&](int i) { return i != previous_; };
-  auto at = [&](int i) -> const Item& { return items_[std::size_t(i)]; };
-  auto released = [&](const Item& item) { return item.comebackBy >= 0 && item.dueAt <= n; };
-  int pending = 0;
-  for (const Item& item : items_)
-    if (item.comebackBy >= 0 && item.dueAt < kProblems) ++pending;
-  const int owed = secondsStillOwed();
-  // A fact still owed its second time, the least served first; a released comeback among them first.
-  auto owedFact = [&] {
+  // Problems are just enough for every fact's second time: a fact still owed, the least served first.
+  if (secondsStillOwed() >= left) {
     int best = -1;
     for (int i = 0; i < int(items_.size()); ++i) {
-      const Item& item = at(i);
-      if (!eligible(i) || item.spacer || item.times >= 2 || (item.comebackBy >= 0 && !released(item))) continue;
-      if (best < 0 || std::make_tuple(!released(item), item.times, item.dueAt) <
-                          std::make_tuple(!released(at(best)), at(best).times, at(best).dueAt))
+      const Item& item = items_[std::size_t(i)];
+      if (!eligible(i) || item.spacer || item.times >= 2) continue;
+      if (best < 0 || item.times < items_[std::size_t(best)].times ||
+          (item.times == items_[std::size_t(best)].times && item.dueAt < items_[std::size_t(best)].dueAt))
         best = i;
     }
-    return best;
-  };
-  // No room left but for the second times.
-  if (owed >= left) {
-    const int best = owedFact();
     if (best >= 0) return best;
   }
   // A missed fact whose time has come, the one that must come soonest first.
   int best = -1;
-  for (int i = 0; i < int(items_.size()); ++i)
-    if (eligible(i) && released(at(i)) && (best < 0 || at(i).comebackBy < at(best).comebackBy)) best = i;
-  if (best >= 0) return best;
-  // The comebacks still to come and the second times fill what is left.
-  if (owed + pending >= left) {
-    best = owedFact();
-    if (best >= 0) return best;
+  for (int i = 0; i < int(items_.size()); ++i) {
+    const Item& item = items_[std::size_t(i)];
+    if (!eligible(i) || item.comebackBy < 0 || item.dueAt > n) continue;
+    if (best < 0 || item.comebackBy < items_[std::size_t(best)].comebackBy) best = i;
   }
+  if (best >= 0) return best;
   // Otherwise the fact due longest ago, facts before spacers; a missed fact waits for its time.
   auto rank = [&](const Item& item) {
     return std::make_tuple(item.dueAt > n, item.spacer && item.dueAt > n, item.dueAt, item.spacer);
   };
   for (int i = 0; i < int(items_.size()); ++i) {
-    if (!eligible(i) || at(i).comebackBy >= 0) continue;
-    if (best < 0 || rank(at(i)) < rank(at(best))) best = i;
+    const Item& item = items_[std::size_t(i)];
+    if (!eligible(i) || item.comebackBy >= 0) continue;
+    if (best < 0 || rank(item) < rank(items_[std::size_t(best)])) best = i;
   }
   if (best >= 0) return best;
   // Only missed facts waiting for their time are left: the one due soonest.
   for (int i = 0; i < int(items_.size()); ++i)
-    if (eligible(i) && (best < 0 || at(i).dueAt < at(best).dueAt)) best = i;
+    if (eligible(i) && (best < 0 || items_[std::size_t(i)].dueAt < items_[std::size_t(best)].dueAt)) best = i;
   return best;
 }
 
