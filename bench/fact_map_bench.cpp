@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 
+#include "core/answer_log_reader.h"
 #include "core/answer_record.h"
+#include "drill/practice_plan.h"
 #include "core/app_state.h"
 #include "real_services.h"
 #include "results_generator.h"
@@ -46,8 +50,41 @@ void pupilMap(benchmark::State& bench) { timeMap(bench, FactGroup::pupil(2500), 
 // What the teacher's screen opens on.
 void schoolMap30Days(benchmark::State& bench) { timeMap(bench, FactGroup::school(), FactPeriod::Days30); }
 
+// How much of the log a read for the last `days` days takes, told once beside the medians (on the
+// error stream, so the lines of medians stay as they are).
+void tellBytesRead(const char* name, qint64 bytesRead) {
+  const qint64 size = QFileInfo(answerLogPath(*AnswerLogSetup::instance().state)).size();
+  std::fprintf(stderr, "%s bytes_read %lld of %lld (%.1f %%)\n", name, static_cast<long long>(bytesRead),
+               static_cast<long long>(size), 100.0 * double(bytesRead) / double(size));
+}
+
+void schoolMap30DaysBytes() {
+  AnswerLogSetup& setup = AnswerLogSetup::instance();
+  AnswerLogFilter filter;
+  filter.lastDate = setup.clock.dateNumber();
+  filter.firstDate = filter.lastDate - 29;
+  tellBytesRead("fact_map_school_30d_5m",
+                readAnswerLog(*setup.state, setup.pause, filter, [](const AnswerRecord&) {}).bytesRead);
+}
+
+// What 苦手練習 reads and works out before its first problem: one pupil's last 30 days and the choice.
+void practiceChoose(benchmark::State& bench) {
+  AnswerLogSetup& setup = AnswerLogSetup::instance();
+  const double today = setup.clock.dateNumber();
+  qint64 bytesRead = 0;
+  readFactHistories(*setup.state, setup.pause, 2500, today - (kPracticeDays - 1), today, &bytesRead);
+  tellBytesRead("practice_choose_5m", bytesRead);
+  schoolMap30DaysBytes();
+  for (auto _ : bench) {
+    const PracticeChoice choice = choosePractice(
+        readFactHistories(*setup.state, setup.pause, 2500, today - (kPracticeDays - 1), today), {});
+    benchmark::DoNotOptimize(choice.facts.size());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(schoolMap)->Name("fact_map_school_5m")->Unit(benchmark::kMillisecond);
 BENCHMARK(pupilMap)->Name("fact_map_pupil_5m")->Unit(benchmark::kMillisecond);
 BENCHMARK(schoolMap30Days)->Name("fact_map_school_30d_5m")->Unit(benchmark::kMillisecond);
+BENCHMARK(practiceChoose)->Name("practice_choose_5m")->Unit(benchmark::kMillisecond);

@@ -16,6 +16,46 @@ namespace {
 constexpr qint64 kChunkBytes = qint64(1) << 20;
 static_assert(kChunkBytes % AnswerRecord::kSize == 0);
 constexpr int kPupilOffset = 16;
+// Records looked at around each step of the bisection: a late run's answers lying in the way are
+// outweighed by the newer answers beside them.
+constexpr qint64 kProbeRecords = 128;
+
+// The newest plausible date among the records from `index`; NaN when none of them is plausible.
+double newestDateAt(RecordFile& file, qint64 index, qint64 records, QByteArray& window, qint64& bytesRead,
+                    bool& failed) {
+  const qint64 count = std::min(kProbeRecords, records - index);
+  if (file.read(index * AnswerRecord::kSize, count * AnswerRecord::kSize, window) != RecordFile::Status::Ok) {
+    failed = true;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  bytesRead += window.size();
+  double newest = std::numeric_limits<double>::quiet_NaN();
+  for (qint64 i = 0; i < window.size() / AnswerRecord::kSize; ++i) {
+    const AnswerRecord answer = AnswerRecord::decode(window.constData() + i * AnswerRecord::kSize);
+    if (answer.isPlausible() && !(answer.date <= newest)) newest = answer.date;
+  }
+  return newest;
+}
+
+// The first record worth reading for answers from `firstDate` on. Every record before a place whose
+// neighbours are all older than kLateAnswerDays before the period is older than the period, since
+// nothing reaches the log more than that late; the last such place is found by bisection. A place
+// with no readable date counts as inside the period, so damage only makes the read longer.
+qint64 firstRecordFrom(RecordFile& file, qint64 records, double firstDate, qint64& bytesRead, bool& failed) {
+  const double before = firstDate - kLateAnswerDays;
+  qint64 safe = 0, inside = records;
+  QByteArray window;
+  while (inside - safe > kProbeRecords) {
+    const qint64 middle = safe + (inside - safe) / 2;
+    const double newest = newestDateAt(file, middle, records, window, bytesRead, failed);
+    if (failed) return 0;
+    if (newest < before)
+      safe = middle;
+    else
+      inside = middle;
+  }
+  return safe;
+}
 }  // namespace
 
 void AnswerLogFilter::onlyPupil(int pupilNo) {
@@ -52,15 +92,23 @@ AnswerLogReading readAnswerLogAt(const QString& path, Pause& pause, const Answer
   const qint64 size = file.size();
   if (size < 0) throw failure(file);
   const qint64 whole = size / AnswerRecord::kSize * AnswerRecord::kSize;
+  qint64 start = 0;
+  if (filter.firstDate > -std::numeric_limits<double>::infinity()) {
+    bool failed = false;
+    start = firstRecordFrom(file, whole / AnswerRecord::kSize, filter.firstDate, reading.bytesRead, failed) *
+            AnswerRecord::kSize;
+    if (failed) throw failure(file);
+  }
 
   const bool everyPupil = filter.pupils.empty();
   const bool everyDate = !(filter.firstDate > -std::numeric_limits<double>::infinity()) &&
                          !(filter.lastDate < std::numeric_limits<double>::infinity());
   QByteArray chunk;
-  for (qint64 offset = 0; offset < whole; offset += kChunkBytes) {
+  for (qint64 offset = start; offset < whole; offset += kChunkBytes) {
     if (file.read(offset, std::min(kChunkBytes, whole - offset), chunk) != RecordFile::Status::Ok)
       throw failure(file);
     shareProgress();
+    reading.bytesRead += chunk.size();
     const char* bytes = chunk.constData();
     const qint64 records = chunk.size() / AnswerRecord::kSize;
     for (qint64 i = 0; i < records; ++i) {

@@ -27,14 +27,22 @@ struct AnswerLogFilter {
 
 struct AnswerLogReading {
   qint64 delivered = 0;  // answers handed to the caller
+  qint64 bytesRead = 0;  // of the log, over the network on a share: what a period's read saves
   // Records whose fields lie outside their ranges: skipped, left in the file, and told to the user.
   // A record of a pupil outside the filter is only checked as far as its pupil number.
   qint64 damaged = 0;
 };
 
+// Answers reach the log in time order, except those that waited in a computer's outbox, which land
+// late; they are a few days old at most. A read for a period starts this many days before the period,
+// so the late ones are found too.
+constexpr int kLateAnswerDays = 7;
+
 // Streams the answer log, a chunk at a time, under a shared lock on the whole file (retried every
 // second while another computer appends), and hands every plausible answer the filter lets through
-// to `visit`, in file order. A partial record at the end (an append cut short) is ignored. A missing
+// to `visit`, in file order. A filter with a first date reads only the part of the log from where
+// that date begins (found by bisection, kLateAnswerDays early), never the file from its beginning.
+// A partial record at the end (an append cut short) is ignored. A missing
 // log gives no answers; any other failure is a FileError.
 AnswerLogReading readAnswerLog(const AppState& state, Pause& pause, const AnswerLogFilter& filter,
                                const std::function<void(const AnswerRecord&)>& visit);

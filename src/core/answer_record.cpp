@@ -41,6 +41,6 @@ AnswerRecord AnswerRecord::decode(const char* in) {
 bool AnswerRecord::isPlausible() const {
   const auto code = uint8_t(result);
   return date >= 0 && date < 2958466 && timeOfDay >= 0 && timeOfDay < 1 && pupilNo >= 1 &&
-         pupilNo <= 5000 && level >= 1 && level <= 35 && multiplicand >= 11 && multiplicand <= 13 &&
+         pupilNo <= 5000 && level >= 0 && level <= 35 && multiplicand >= 11 && multiplicand <= 13 &&
          multiplier >= 1 && multiplier <= 20 && code >= 1 && code <= 3 && answerMs >= 0;
 }

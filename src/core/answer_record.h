@@ -15,13 +15,15 @@ QString answerLogPath(const AppState& state);
 // which together name the run.
 struct AnswerRecord {
   static constexpr int kSize = 32;
+  // The level of an answer given in 苦手練習, which belongs to no level.
+  static constexpr int16_t kPracticeLevel = 0;
 
   enum class Result : uint8_t { Right = 1, Wrong = 2, RightOnRetry = 3 };
 
   double date = 0;       // days since 1899-12-30, whole; as in the run's results record
   double timeOfDay = 0;  // fraction of a day; as in the run's results record
   int16_t pupilNo = 0;
-  int16_t level = 0;
+  int16_t level = 0;  // 1..35, or kPracticeLevel
   uint8_t multiplicand = 0;  // 11..13
   uint8_t multiplier = 0;    // 1..20
   Result result = Result::Right;

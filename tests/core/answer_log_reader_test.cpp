@@ -97,3 +97,47 @@ TEST_F(AnswerLogFixture, AWriterOnAnotherComputerIsWaitedForEverySecond) {
   EXPECT_EQ(readAll().size(), 1u);
   EXPECT_EQ(pause.pauses, (std::vector<int>{1000, 1000}));
 }
+
+// A log of 400 days in time order, with a late run's answers (from an outbox, six days old) among
+// today's and a stretch of damage in the period: a 30-day read finds every answer of the period and
+// reads little more than the period's part.
+TEST_F(AnswerLogFixture, APeriodIsReadFromItsStartFoundByBisection) {
+  std::vector<AnswerRecord> answers;
+  for (int day = 399; day >= 0; --day)
+    for (int i = 0; i < 100; ++i) answers.push_back(answerOf(kToday - day, 1 + i % 7, 11 + i % 3, 1 + i % 20));
+  const AnswerRecord late = answerOf(kToday - 6, 9, 13, 13, Result::Wrong);
+  for (int i = 0; i < 40; ++i) answers.push_back(late);
+  for (int i = 0; i < 50; ++i) answers.push_back(answerOf(kToday, 2, 12, 12));
+  QByteArray bytes = answerLogBytes(answers);
+  bytes.replace(qsizetype(answers.size() - 1500) * AnswerRecord::kSize, 300 * AnswerRecord::kSize,
+                QByteArray(300 * AnswerRecord::kSize, '\xff'));
+  write(bytes);
+  std::vector<AnswerRecord> whole = readAll();
+  ASSERT_EQ(last.bytesRead, bytes.size());
+
+  // Periods whose first day lies in the middle of a bisection window, at the late answers' date and
+  // at the log's first day.
+  for (int days : {30, 7, 6, 400}) {
+    SCOPED_TRACE(days);
+    AnswerLogFilter period;
+    period.firstDate = kToday - (days - 1);
+    std::vector<AnswerRecord> expected;
+    for (const AnswerRecord& a : whole)
+      if (a.date >= period.firstDate) expected.push_back(a);
+    EXPECT_EQ(readAll(period), expected);
+    const qint64 periodBytes = qint64(expected.size()) * AnswerRecord::kSize;
+    if (days < 400) {
+      EXPECT_LT(last.bytesRead, periodBytes + (kLateAnswerDays + 2) * 100 * AnswerRecord::kSize + 16 * 4096);
+    }
+  }
+}
+
+TEST_F(AnswerLogFixture, APeriodOfALogWithNoReadableDatesIsReadWhole) {
+  QByteArray bytes(1000 * AnswerRecord::kSize, '\xff');
+  bytes += answerLogBytes({answerOf(kToday, 1, 11, 1)});
+  write(bytes);
+  AnswerLogFilter period;
+  period.firstDate = kToday - 29;
+  EXPECT_EQ(readAll(period).size(), 1u);
+  EXPECT_EQ(last.damaged, 1000);
+}
