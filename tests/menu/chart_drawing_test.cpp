@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineF>
+#include <algorithm>
+#include <vector>
 
 #include "menu/chart_drawing.h"
 #include "platform/clock.h"
@@ -28,21 +31,53 @@ TEST(ChartPages, EndAtTheFirstLevelBeyondTheMenusLevels) {
 namespace {
 class ImageSurface final : public ChartSurface {
  public:
-  explicit ImageSurface(QImage& image) : image_(image), painter_(&image) {}
+  explicit ImageSurface(QImage& image, double unitsPerPoint = 1.0, bool printing = false)
+      : image_(image), painter_(&image), unitsPerPoint_(unitsPerPoint), printing_(printing) {}
   QPainter& painter() override { return painter_; }
   QSizeF size() const override { return image_.size(); }
-  double unitsPerPoint() const override { return 1.0; }
-  bool printing() const override { return false; }
+  double unitsPerPoint() const override { return unitsPerPoint_; }
+  bool printing() const override { return printing_; }
   bool newPage() override { return true; }
 
  private:
   QImage& image_;
   QPainter painter_;
+  double unitsPerPoint_;
+  bool printing_;
 };
 
-ResultRecord run(int runTime) {
+// The two surfaces a block is drawn on: the chart panel's picture (fonts sized for a picture 10000
+// twips high) and an A4 page printed at 150 dpi.
+struct SurfaceKind {
+  const char* name;
+  QSize size;
+  double unitsPerPoint;
+  bool printing;
+};
+const SurfaceKind kSurfaces[] = {{"screen", {800, 900}, 900 / 500.0, false},
+                                 {"printer", {1240, 1754}, 150 / 72.0, true}};
+
+// The block drawn alone on a white surface of that kind, its top where the second block of a page goes.
+QImage drawn(const SurfaceKind& kind, const ChartBlock& block) {
+  QImage image(kind.size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ImageSurface surface(image, kind.unitsPerPoint, kind.printing);
+  drawChartBlock(surface, 0.35 * kind.size.height(), block, {u"山田"_qs, u"カケドリ１ 11の段"_qs});
+  return image;
+}
+
+// The pixels in which two drawings differ: what the one has that the other lacks.
+std::vector<QPoint> difference(const QImage& a, const QImage& b) {
+  std::vector<QPoint> pixels;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) pixels.emplace_back(x, y);
+  return pixels;
+}
+
+ResultRecord run(int runTime, QDate date = QDate(2026, 12, 1)) {
   ResultRecord r;
-  r.date = dateNumberOf(QDate(2026, 12, 1));
+  r.date = dateNumberOf(date);
   r.pupilNo = 1;
   r.level = 1;
   r.runTime = runTime;
@@ -79,4 +114,77 @@ TEST(ChartDrawing, PointsLandWhereTheBlockPutsThemAndStayInTheChartHalf) {
   // Nothing red or blue in the statistics half or in the other blocks' places.
   EXPECT_EQ(countColour(image, qRgb(255, 0, 0), QRect(310, 0, 290, 900)), 0);
   EXPECT_EQ(countColour(image, qRgb(0, 0, 255), QRect(0, 0, 600, int(top) - 1)), 0);
+}
+
+// What a reader of the chart needs of the time and date labels: each stands in the chart half of its
+// own block, under the block's heading rule, and none covers a run's point. The labels' ink is what a
+// drawing with them has that the same drawing without them lacks.
+TEST(ChartDrawing, LabelsStayInTheirBlocksChartHalfAndOffThePoints) {
+  std::vector<ResultRecord> sevenBests;
+  for (int i = 0; i < 6; ++i) sevenBests.push_back(run(100 - 10 * i, QDate(2025, 3, 1 + i)));
+  sevenBests.push_back(run(30, QDate(2026, 1, 5)));
+  const struct {
+    const char* name;
+    std::vector<ResultRecord> runs;
+  } cases[] = {
+      {"one run", {run(60)}},
+      {"a slower run between bests", {run(60), run(80), run(40)}},
+      {"seven ever faster runs over two years", sevenBests},
+      {"a run beyond the capped axis, then very fast ones", {run(1500), run(300), run(9), run(2)}},
+      {"the last best almost at 0 s", {run(95), run(90), run(1)}},
+  };
+  for (const SurfaceKind& kind : kSurfaces)
+    for (const auto& c : cases) {
+      const ChartBlock block = computeChartBlock(c.runs, 1, 1, true, {});
+      ASSERT_FALSE(block.labels.empty()) << c.name;
+      ChartBlock unlabelled = block;
+      unlabelled.labels.clear();
+      const std::vector<QPoint> ink = difference(drawn(kind, block), drawn(kind, unlabelled));
+      ASSERT_FALSE(ink.empty()) << kind.name << ", " << c.name;
+
+      const double W = kind.size.width() / 2.0, H = kind.size.height() / 3.0, top = 0.35 * kind.size.height();
+      const QRectF chartHalf(0, top + 0.09 * H, W, 0.9 * H - 0.09 * H);  // the next block starts 0.9 H down
+      int outside = 0;
+      for (const QPoint& p : ink) outside += !chartHalf.contains(p);
+      EXPECT_EQ(outside, 0) << kind.name << ", " << c.name;
+
+      // A point is a dot of the draw width: about 4 screen pixels, or 4 points of the printer.
+      const double radius = 2.5 * kind.unitsPerPoint;
+      for (const ChartPoint& point : block.points) {
+        const QPointF at(point.x * W, top + point.y * H);
+        int covering = 0;
+        for (const QPoint& p : ink) covering += QLineF(at, p).length() <= radius;
+        EXPECT_EQ(covering, 0) << kind.name << ", " << c.name << ": the point at " << point.x << ", " << point.y;
+      }
+    }
+}
+
+// The statistics column's ten lines stand one under the other, in the statistics half of their own
+// block: the last one ends before the next block starts, on the screen and on the printer's page
+// (whose lines are set closer).
+TEST(ChartDrawing, StatisticsLinesGoDownAndEndInsideTheirBlock) {
+  for (const bool printing : {false, true})
+    for (int line = 2; line <= 10; ++line)
+      EXPECT_GT(statisticsLineTop(line, printing), statisticsLineTop(line - 1, printing)) << line;
+  EXPECT_LT(statisticsLineTop(10, true), statisticsLineTop(10, false));
+
+  const ChartFigures figures{u"  2"_qs, u"  1"_qs, 120, 200, 2};  // every line has its text
+  const ChartBlock block = computeChartBlock({run(85), run(70)}, 1, 1, true, figures);
+  for (const QString& line : block.statistics) ASSERT_FALSE(line.isEmpty());
+  for (const SurfaceKind& kind : kSurfaces) {
+    ChartBlock blank = block;
+    blank.statistics = {};
+    const std::vector<QPoint> ink = difference(drawn(kind, block), drawn(kind, blank));
+    ASSERT_FALSE(ink.empty()) << kind.name;
+    const double W = kind.size.width() / 2.0, H = kind.size.height() / 3.0, top = 0.35 * kind.size.height();
+    int lowest = 0, leftmost = kind.size.width();
+    for (const QPoint& p : ink) {
+      lowest = std::max(lowest, p.y());
+      leftmost = std::min(leftmost, p.x());
+    }
+    EXPECT_LT(lowest, top + 0.9 * H) << kind.name;
+    EXPECT_GT(leftmost, W) << kind.name;
+    // The tenth line, "(塾平均)", is drawn: ink lies below the ninth line's top.
+    EXPECT_GT(lowest, top + statisticsLineTop(9, kind.printing) * H) << kind.name;
+  }
 }
