@@ -125,10 +125,14 @@ TEST(LoadCommonData, NoiseInAnyFileLoadsOrNamesThatFileAndLeavesItAlone) {
                            u"data/prog/タイム回数データ.txt"_qs, u"data/音フォルダ/新音ファイル.txt"_qs};
   const QByteArray textAlphabet = QByteArrayLiteral("0123456789,,,,\r\n\r\n\" *-.aZ") + encodeCp932(u"正解音2塾"_qs);
   std::srand(7);
+  TempInstallation inst;
   int loaded = 0, refused = 0;
   for (int round = 0; round < 80; ++round) {
-    TempInstallation inst;
     const QString damaged = inst.root() + u'/' + files[round % 4];
+    QFile good(damaged);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = good.readAll();
+    good.close();
     QByteArray noise(std::rand() % 400, '\0');
     for (char& b : noise)
       b = round % 8 < 4 ? char(std::rand() % 256) : textAlphabet[std::rand() % textAlphabet.size()];
@@ -150,6 +154,7 @@ TEST(LoadCommonData, NoiseInAnyFileLoadsOrNamesThatFileAndLeavesItAlone) {
     QFile f(damaged);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << damaged.toStdString();
     EXPECT_EQ(f.readAll(), noise) << "round " << round;
+    inst.writeBytes(files[round % 4], goodBytes);
   }
   // Both outcomes are reached, so neither branch above is dead.
   EXPECT_GT(loaded, 0);

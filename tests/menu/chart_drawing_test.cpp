@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLineF>
 #include <algorithm>
 #include <vector>
 
@@ -116,9 +115,9 @@ TEST(ChartDrawing, PointsLandWhereTheBlockPutsThemAndStayInTheChartHalf) {
   EXPECT_EQ(countColour(image, qRgb(0, 0, 255), QRect(0, 0, 600, int(top) - 1)), 0);
 }
 
-// What a reader of the chart needs of the time and date labels: each stands in the chart half of its
-// own block, under the block's heading rule, and none covers a run's point. The labels' ink is what a
-// drawing with them has that the same drawing without them lacks.
+// What a reader of the chart needs of the time and date labels: they stand in their own block, under
+// its heading rule and left of its statistics, and none covers a run's point. The labels' ink is what a
+// drawing with them has that the same drawing without them lacks; the statistics' ink likewise.
 TEST(ChartDrawing, LabelsStayInTheirBlocksChartHalfAndOffThePoints) {
   std::vector<ResultRecord> sevenBests;
   for (int i = 0; i < 6; ++i) sevenBests.push_back(run(100 - 10 * i, QDate(2025, 3, 1 + i)));
@@ -139,23 +138,37 @@ TEST(ChartDrawing, LabelsStayInTheirBlocksChartHalfAndOffThePoints) {
       ASSERT_FALSE(block.labels.empty()) << c.name;
       ChartBlock unlabelled = block;
       unlabelled.labels.clear();
-      const std::vector<QPoint> ink = difference(drawn(kind, block), drawn(kind, unlabelled));
+      const QImage whole = drawn(kind, block);
+      const QImage withoutLabels = drawn(kind, unlabelled);
+      const std::vector<QPoint> ink = difference(whole, withoutLabels);
       ASSERT_FALSE(ink.empty()) << kind.name << ", " << c.name;
+      ChartBlock withoutStatistics = block;
+      withoutStatistics.statistics = {};
+      int statisticsLeft = kind.size.width();
+      for (const QPoint& p : difference(whole, drawn(kind, withoutStatistics)))
+        statisticsLeft = std::min(statisticsLeft, p.x());
 
       const double W = kind.size.width() / 2.0, H = kind.size.height() / 3.0, top = 0.35 * kind.size.height();
-      const QRectF chartHalf(0, top + 0.09 * H, W, 0.9 * H - 0.09 * H);  // the next block starts 0.9 H down
+      // The heading rule lies 0.09 H under the block's top; the next block starts 0.9 H down.
+      const QRectF place(0, top + 0.09 * H, statisticsLeft, 0.9 * H - 0.09 * H);
       int outside = 0;
-      for (const QPoint& p : ink) outside += !chartHalf.contains(p);
+      for (const QPoint& p : ink) outside += !place.contains(p);
       EXPECT_EQ(outside, 0) << kind.name << ", " << c.name;
 
-      // A point is a dot of the draw width: about 4 screen pixels, or 4 points of the printer.
-      const double radius = 2.5 * kind.unitsPerPoint;
-      for (const ChartPoint& point : block.points) {
-        const QPointF at(point.x * W, top + point.y * H);
-        int covering = 0;
-        for (const QPoint& p : ink) covering += QLineF(at, p).length() <= radius;
-        EXPECT_EQ(covering, 0) << kind.name << ", " << c.name << ": the point at " << point.x << ", " << point.y;
-      }
+      // No label ink lands on a point's own pixels, whichever point it is.
+      const auto pointColoured = [](QRgb p) {
+        const auto near = [p](QRgb c) {
+          return std::abs(qRed(p) - qRed(c)) < 60 && std::abs(qGreen(p) - qGreen(c)) < 60 &&
+                 std::abs(qBlue(p) - qBlue(c)) < 60;
+        };
+        return near(qRgb(255, 0, 0)) || near(qRgb(0, 0, 255));
+      };
+      std::vector<QPoint> covered;
+      for (const QPoint& p : ink)
+        if (pointColoured(withoutLabels.pixel(p))) covered.push_back(p);
+      EXPECT_TRUE(covered.empty()) << kind.name << ", " << c.name << ": " << covered.size()
+                                   << " pixels of points covered, the first at " << covered.front().x() << ", "
+                                   << covered.front().y();
     }
 }
 

@@ -11,9 +11,15 @@
 #include <QDir>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
+// Set for the process that runs one test again inside its own namespaces.
+constexpr char kInOwnNamespace[] = "KAKEDORI_TEST_IN_OWN_MOUNT_NAMESPACE";
+
 bool writeProcFile(const char* path, const QByteArray& text) {
   const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -40,26 +46,45 @@ int enterOwnMountNamespace() {
 }
 }  // namespace
 
+bool enterOwnMountNamespaceWhenAsked() {
+  if (std::getenv(kInOwnNamespace) == nullptr) return true;
+  const int error = enterOwnMountNamespace();
+  if (error == 0) return true;
+  std::fprintf(stderr, "cannot enter a mount namespace of its own: %s\n", std::strerror(error));
+  return false;
+}
+
 void inOwnMountNamespace(const std::function<void()>& body) {
+  if (std::getenv(kInOwnNamespace) != nullptr) {
+    body();
+    return;
+  }
+  // A user namespace can be entered by a process of one thread only, and a forked copy of this one
+  // would wait for ever on the threads of Qt's painting that did not come with it: the test runs again
+  // in a fresh copy of the test program, which enters the namespaces before it starts anything.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  const std::string marker = std::string(kInOwnNamespace) + "=1";
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  environment.push_back(const_cast<char*>(marker.c_str()));
+  environment.push_back(nullptr);
+  char program[] = "/proc/self/exe";
+  char* arguments[] = {program, const_cast<char*>(filter.c_str()), nullptr};
+
   std::fflush(nullptr);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0) << std::strerror(errno);
   if (child == 0) {
-    const int error = enterOwnMountNamespace();
-    if (error != 0) {
-      std::fprintf(stderr, "cannot enter a mount namespace of its own: %s\n", std::strerror(error));
-      std::fflush(nullptr);
-      ::_exit(90);
-    }
-    body();
-    std::fflush(nullptr);
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    ::execve(program, arguments, environment.data());
+    ::_exit(91);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the test's child process ended by signal " << WTERMSIG(status);
-  EXPECT_NE(WEXITSTATUS(status), 90) << "the test could not enter a mount namespace (see above)";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the test failed in its child process (see above)";
+  ASSERT_TRUE(WIFEXITED(status)) << "the test's own process ended by signal " << WTERMSIG(status);
+  ASSERT_NE(WEXITSTATUS(status), 91) << "the test program could not be started again";
+  ASSERT_NE(WEXITSTATUS(status), 90) << "the test could not enter a mount namespace of its own (see above)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the test failed in its own process (see above)";
 }
 
 ScratchMount ScratchMount::readOnly(const QString& folder) {

@@ -28,9 +28,12 @@ class ScratchMount {
   QString folder_;  // empty when nothing is mounted
 };
 
-// Runs a test's body in a child process with a mount namespace of its own: root gets one directly,
-// any other user inside a user namespace of its own, where it may mount too. So a mounting test runs
-// for every user rather than skipping, and no mount outlives it even when the body crashes. The
-// body's failures are printed by the child as they happen; the test fails when the child reports any,
-// or cannot enter the namespaces.
+// Runs a test's body in a mount namespace of its own: root gets one directly, any other user inside a
+// user namespace of its own, where it may mount too. So a mounting test runs for every user rather than
+// skipping, and no mount outlives it even when the test crashes. The test runs again, alone, in a new
+// process of the test program that enters the namespaces first; it fails when that process reports a
+// failure or cannot enter them.
 void inOwnMountNamespace(const std::function<void()>& body);
+// Called first in the test program's main: enters the namespaces when the program was started by
+// inOwnMountNamespace. False when that failed.
+bool enterOwnMountNamespaceWhenAsked();

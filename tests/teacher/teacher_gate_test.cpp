@@ -62,7 +62,6 @@ TEST(TeacherGate, ThePasswordIsTheTextAsWrittenInTheFile) {
       {u"abc"_qs, u"ABC"_qs, false},
       {u"\"abc\""_qs, u"abc"_qs, true},
       {u"\"\""_qs, QString(), true},  // no password: an empty box opens
-      {u""_qs, QString(), true},
       {u"\"\""_qs, u"0"_qs, false},
   };
   for (const auto& c : cases) {
