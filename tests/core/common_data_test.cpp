@@ -133,7 +133,8 @@ TEST(LoadCommonData, NoiseInAnyFileLoadsOrNamesThatFileAndLeavesItAlone) {
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = good.readAll();
     good.close();
-    QByteArray noise(std::rand() % 400, '\0');
+    // Lengths spread evenly over their magnitudes: short files run out of fields, long ones do not.
+    QByteArray noise(std::rand() % (1 << (2 + std::rand() % 8)), '\0');
     for (char& b : noise)
       b = round % 8 < 4 ? char(std::rand() % 256) : textAlphabet[std::rand() % textAlphabet.size()];
     inst.writeBytes(files[round % 4], noise);
