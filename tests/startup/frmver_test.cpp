@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "startup/frmver.h"
 #include "support/project_version.h"
+#include "support/qstring_printer.h"
 
 namespace {
 TEST(VersionBox, VersionTextRunsTheNumbersTogether) {
