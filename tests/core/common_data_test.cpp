@@ -8,6 +8,7 @@
 #include "core/criteria.h"
 #include "core/folders.h"
 #include "platform/file_error.h"
+#include "platform/text_codec.h"
 #include "support/temp_installation.h"
 
 TEST(SchoolLine, SplitsAFiveCharacterCodeWhoseNumberIsNotZero) {
@@ -116,25 +117,49 @@ TEST(LoadCommonData, AMissingOrShortFileStopsWithAMessageNamingItAndCreatesNothi
   }
 }
 
-TEST(LoadCommonData, RandomBytesInAnyFileNeverCrash) {
+// Noise in any file the start-up reads either loads or ends in a message that names the damaged file,
+// and the file is left exactly as it was. Half the inputs are raw bytes (mostly refused as text); half
+// are drawn from the characters the files are made of, so they reach the field reader and the loaders.
+TEST(LoadCommonData, NoiseInAnyFileLoadsOrNamesThatFileAndLeavesItAlone) {
   const QString files[] = {u"パスデータ.txt"_qs, u"data/共通データ.txt"_qs,
                            u"data/prog/タイム回数データ.txt"_qs, u"data/音フォルダ/新音ファイル.txt"_qs};
+  const QByteArray textAlphabet = QByteArrayLiteral("0123456789,,,,\r\n\r\n\" *-.aZ") + encodeCp932(u"正解音2塾"_qs);
   std::srand(7);
-  for (int round = 0; round < 40; ++round) {
-    TempInstallation inst;
-    QByteArray noise(std::rand() % 400, '\0');
-    for (char& b : noise) b = char(std::rand() % 256);
-    QFile f(inst.root() + u'/' + files[round % 4]);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(noise);
-    f.close();
+  TempInstallation inst;
+  int loaded = 0, refused = 0;
+  for (int round = 0; round < 80; ++round) {
+    const QString damaged = inst.root() + u'/' + files[round % 4];
+    QFile good(damaged);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = good.readAll();
+    good.close();
+    // Lengths spread evenly over their magnitudes: short files run out of fields, long ones do not.
+    QByteArray noise(std::rand() % (1 << (2 + std::rand() % 8)), '\0');
+    for (char& b : noise)
+      b = round % 8 < 4 ? char(std::rand() % 256) : textAlphabet[std::rand() % textAlphabet.size()];
+    inst.writeBytes(files[round % 4], noise);
     AppState s;
     try {
       loadCommonData(s, inst.programFolder());
-    } catch (const FileError&) {
-      // a clear message is the expected outcome for most noise
+      ++loaded;
+    } catch (const FileError& e) {
+      ++refused;
+      // A path file that reads well enough sends the program to a data root elsewhere: the message then
+      // names the common data file it did not find there.
+      const bool namesDamaged = e.message().contains(damaged);
+      const bool namesMissingCommonData = round % 4 == 0 && e.message().contains(kCommonDataFileName) &&
+                                          !e.message().contains(inst.dataRoot());
+      EXPECT_TRUE(namesDamaged || namesMissingCommonData)
+          << "round " << round << ": " << e.message().toStdString();
     }
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << damaged.toStdString();
+    EXPECT_EQ(f.readAll(), noise) << "round " << round;
+    inst.writeBytes(files[round % 4], goodBytes);
   }
+  // Both outcomes are reached, so neither branch above is dead.
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // A data folder copied from Windows may give the files other capitals than the program names them.

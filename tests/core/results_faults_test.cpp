@@ -80,80 +80,85 @@ struct FaultFixture : ::testing::Test {
   FakePause pause{&clock};
 };
 
-#define REQUIRE_MOUNTED(m) \
-  if (!(m).mounted()) GTEST_SKIP() << "this test needs the right to mount"
-
 TEST_F(FaultFixture, AReadOnlyShareIsReadWithoutWaitingToldAtStartUpAndItsRunsWaitHere) {
-  inst.writeResults({TempInstallation::record(kToday, 1, 1, 50)});
-  std::optional<ScratchMount> readOnly = ScratchMount::readOnly(inst.programDataFolder());
-  REQUIRE_MOUNTED(*readOnly);
+  inOwnMountNamespace([&] {
+    inst.writeResults({TempInstallation::record(kToday, 1, 1, 50)});
+    std::optional<ScratchMount> readOnly = ScratchMount::readOnly(inst.programDataFolder());
+    ASSERT_TRUE(readOnly->mounted());
 
-  const QString notice = resultsWriteNotice(s);
-  EXPECT_TRUE(notice.startsWith(u"成績ファイルに記録できません。\n"_qs + inst.resultsPath())) << notice.toStdString();
-  EXPECT_TRUE(notice.contains(u"読み取り専用"_qs));
+    const QString notice = resultsWriteNotice(s);
+    EXPECT_TRUE(notice.startsWith(u"成績ファイルに記録できません。\n"_qs + inst.resultsPath())) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(u"読み取り専用"_qs));
 
-  loadResults(s, pause);
-  EXPECT_EQ(s.resultCount, 1);
-  EXPECT_TRUE(pause.pauses.empty());
+    loadResults(s, pause);
+    EXPECT_EQ(s.resultCount, 1);
+    EXPECT_TRUE(pause.pauses.empty());
 
-  const RecordingReport report = run(2, 3, 61);
-  EXPECT_TRUE(report.keptHere);
-  EXPECT_TRUE(report.message.startsWith(kKeptHereText)) << report.message.toStdString();
-  EXPECT_TRUE(report.message.contains(u"読み取り専用"_qs));
-  EXPECT_EQ(waitingResultsCount(s), 1);
-  loadResults(s, pause);  // the tallies count the waiting run
-  ASSERT_EQ(s.resultCount, 2);
-  EXPECT_EQ(s.resultRunTime[2], 61);
-  EXPECT_EQ(readNewestResults(s, pause, 10).size(), 2u);
-  EXPECT_EQ(readNewestResults(s, pause, 10, WaitingRuns::Left).size(), 1u);
-  EXPECT_EQ(deliverWaitingResults(s), QString());  // still read-only: no news, it goes on waiting
-  EXPECT_EQ(waitingResultsCount(s), 1);
+    const RecordingReport report = run(2, 3, 61);
+    EXPECT_TRUE(report.keptHere);
+    EXPECT_TRUE(report.message.startsWith(kKeptHereText)) << report.message.toStdString();
+    EXPECT_TRUE(report.message.contains(u"読み取り専用"_qs));
+    EXPECT_EQ(waitingResultsCount(s), 1);
+    loadResults(s, pause);  // the tallies count the waiting run
+    ASSERT_EQ(s.resultCount, 2);
+    EXPECT_EQ(s.resultRunTime[2], 61);
+    EXPECT_EQ(readNewestResults(s, pause, 10).size(), 2u);
+    EXPECT_EQ(readNewestResults(s, pause, 10, WaitingRuns::Left).size(), 1u);
+    EXPECT_EQ(deliverWaitingResults(s), QString());  // still read-only: no news, it goes on waiting
+    EXPECT_EQ(waitingResultsCount(s), 1);
 
-  readOnly.reset();
-  EXPECT_EQ(resultsWriteNotice(s), QString());
-  EXPECT_EQ(deliverWaitingResults(s), QString());
-  EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{50, 61}));
-  EXPECT_EQ(waitingResultsCount(s), 0);
+    readOnly.reset();
+    EXPECT_EQ(resultsWriteNotice(s), QString());
+    EXPECT_EQ(deliverWaitingResults(s), QString());
+    EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{50, 61}));
+    EXPECT_EQ(waitingResultsCount(s), 0);
+  });
 }
 
 TEST_F(FaultFixture, AReadOnlyShareWithoutAResultsFileLoadsEmpty) {
-  QFile::remove(inst.resultsPath());
-  ScratchMount readOnly = ScratchMount::readOnly(inst.programDataFolder());
-  REQUIRE_MOUNTED(readOnly);
-  loadResults(s, pause);
-  EXPECT_EQ(s.resultCount, 0);
-  EXPECT_TRUE(pause.pauses.empty());
-  EXPECT_TRUE(readNewestResults(s, pause, 10).empty());
+  inOwnMountNamespace([&] {
+    QFile::remove(inst.resultsPath());
+    ScratchMount readOnly = ScratchMount::readOnly(inst.programDataFolder());
+    ASSERT_TRUE(readOnly.mounted());
+    loadResults(s, pause);
+    EXPECT_EQ(s.resultCount, 0);
+    EXPECT_TRUE(pause.pauses.empty());
+    EXPECT_TRUE(readNewestResults(s, pause, 10).empty());
+  });
 }
 
 TEST_F(FaultFixture, WithoutAnOutboxARefusedRunIsAFileErrorInJapanese) {
-  s.outboxFolder.clear();
-  ScratchMount readOnly = ScratchMount::readOnly(inst.programDataFolder());
-  REQUIRE_MOUNTED(readOnly);
-  try {
-    run(1, 1, 50);
-    FAIL();
-  } catch (const FileError& e) {
-    EXPECT_TRUE(e.message().startsWith(u"成績ファイルに記録できません。\n"_qs + inst.resultsPath()));
-    EXPECT_TRUE(e.message().contains(u"読み取り専用"_qs));
-  }
+  inOwnMountNamespace([&] {
+    s.outboxFolder.clear();
+    ScratchMount readOnly = ScratchMount::readOnly(inst.programDataFolder());
+    ASSERT_TRUE(readOnly.mounted());
+    try {
+      run(1, 1, 50);
+      FAIL();
+    } catch (const FileError& e) {
+      EXPECT_TRUE(e.message().startsWith(u"成績ファイルに記録できません。\n"_qs + inst.resultsPath()));
+      EXPECT_TRUE(e.message().contains(u"読み取り専用"_qs));
+    }
+  });
 }
 
 TEST_F(FaultFixture, AFullShareKeepsTheRunHereAndLeavesNoTornRecord) {
-  ScratchMount full = ScratchMount::small(inst.programDataFolder(), 64);
-  REQUIRE_MOUNTED(full);
-  inst.writeResults({});
-  full.fill();
-  const RecordingReport report = run(1, 1, 50);
-  EXPECT_TRUE(report.keptHere);
-  EXPECT_TRUE(report.message.contains(u"共有フォルダがいっぱいです"_qs)) << report.message.toStdString();
-  EXPECT_TRUE(report.message.contains(inst.resultsPath()));
-  EXPECT_EQ(QFile(inst.resultsPath()).size(), 0);
-  EXPECT_EQ(waitingResultsCount(s), 1);
+  inOwnMountNamespace([&] {
+    ScratchMount full = ScratchMount::small(inst.programDataFolder(), 64);
+    ASSERT_TRUE(full.mounted());
+    inst.writeResults({});
+    full.fill();
+    const RecordingReport report = run(1, 1, 50);
+    EXPECT_TRUE(report.keptHere);
+    EXPECT_TRUE(report.message.contains(u"共有フォルダがいっぱいです"_qs)) << report.message.toStdString();
+    EXPECT_TRUE(report.message.contains(inst.resultsPath()));
+    EXPECT_EQ(QFile(inst.resultsPath()).size(), 0);
+    EXPECT_EQ(waitingResultsCount(s), 1);
 
-  QFile::remove(inst.programDataFolder() + u"filler"_qs);
-  run(1, 1, 51);
-  EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{50, 51}));
+    QFile::remove(inst.programDataFolder() + u"filler"_qs);
+    run(1, 1, 51);
+    EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{50, 51}));
+  });
 }
 
 // A process may grow no file past a limit: the write fails with EFBIG, as on a share whose quota
@@ -177,9 +182,10 @@ TEST_F(FaultFixture, AFileThatMayGrowNoMoreKeepsTheRunHere) {
   EXPECT_EQ(waitingResultsCount(s), 1);
 }
 
-// A pupil account without write access: the real EACCES, from a process that is not root.
+// A pupil account without write access: the real EACCES, from a process that is not root. Root
+// becomes another user for it; any other user takes its own write access to the files away.
 TEST_F(FaultFixture, APupilWithoutWriteAccessReadsTheResultsAndKeepsTheRunHere) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  const bool root = geteuid() == 0;
   inst.writeResults({TempInstallation::record(kToday, 1, 1, 50)});
   for (QString folder = inst.programDataFolder(); folder.size() > 1; folder = QFileInfo(folder).path()) {
     QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther | QFile::ReadOther);
@@ -187,10 +193,18 @@ TEST_F(FaultFixture, APupilWithoutWriteAccessReadsTheResultsAndKeepsTheRunHere) 
   }
   QDir().mkpath(inst.outboxFolder());
   QFile::setPermissions(inst.outboxFolder(), QFileDevice::Permissions(0x7777));
+  const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  const QFileDevice::Permissions folderWas = QFile::permissions(inst.programDataFolder());
+  const QFileDevice::Permissions fileWas = QFile::permissions(inst.resultsPath());
+  if (!root) {
+    ASSERT_TRUE(QFile::setPermissions(inst.programDataFolder(), readOnly | QFile::ExeOwner | QFile::ExeGroup |
+                                                                    QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(inst.resultsPath(), readOnly));
+  }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
     if (!resultsWriteNotice(s).contains(u"許可がありません"_qs)) _exit(1);
     loadResults(s, pause);
     if (s.resultCount != 1 || !pause.pauses.empty()) _exit(2);
@@ -202,6 +216,8 @@ TEST_F(FaultFixture, APupilWithoutWriteAccessReadsTheResultsAndKeepsTheRunHere) 
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(runTimesOnTheShare(), std::vector<int>{50});
+  QFile::setPermissions(inst.programDataFolder(), folderWas);
+  QFile::setPermissions(inst.resultsPath(), fileWas);
   deliverWaitingResults(s);  // the teacher's account may write
   EXPECT_EQ(runTimesOnTheShare(), (std::vector<int>{50, 60}));
 }

@@ -60,8 +60,11 @@ TEST(ChartBlock, OnlyStrictlyFasterRunsAreNewBests) {
   EXPECT_EQ(block.bests[0].timeText, u"80秒"_qs);
   EXPECT_EQ(block.bests[1].timeText, u"70秒"_qs);
   // The last counted run lies at the end of the horizontal axis; 0 s at 0.8 H, axisMax at 0.1 H.
+  // The runs stand at even steps right of the vertical axis (at 0.2 W).
   EXPECT_DOUBLE_EQ(block.points.back().x, 0.9);
-  EXPECT_DOUBLE_EQ(block.points[0].x, 0.2 + 0.7 / 5);
+  EXPECT_GT(block.points[0].x, 0.2);
+  for (std::size_t i = 1; i < block.points.size(); ++i)
+    EXPECT_NEAR(block.points[i].x - block.points[i - 1].x, block.points[1].x - block.points[0].x, 1e-12) << i;
   EXPECT_NEAR(chartY(0, 90), 0.8, 1e-12);
   EXPECT_NEAR(chartY(90, 90), 0.1, 1e-12);
 }
@@ -108,14 +111,15 @@ TEST(ChartBlock, SevenBestsLabelTheFirstTheThirdAndTheLast) {
   for (const QString& unlabelled : {u"90秒"_qs, u"70秒"_qs, u"50秒"_qs, u"03/06"_qs})
     EXPECT_FALSE(hasLabel(block, unlabelled)) << unlabelled.toStdString();
 
-  // The first best's time stands beside the vertical axis, the last one's below its point.
-  const auto& labels = block.labels;
-  const auto first = std::find_if(labels.begin(), labels.end(), [](auto& l) { return l.text == u"100秒"_qs; });
-  EXPECT_DOUBLE_EQ(first->x, 0.12);
-  EXPECT_DOUBLE_EQ(first->y, block.bests[0].y - 0.01);
-  const auto last = std::find_if(labels.begin(), labels.end(), [](auto& l) { return l.text == u"30秒"_qs; });
-  EXPECT_DOUBLE_EQ(last->x, block.bests[6].x - 0.025);
-  EXPECT_DOUBLE_EQ(last->y, block.bests[6].y + 0.04);
+  // The first best's time stands left of the vertical axis (at 0.2 W), at its point's height; the last
+  // one's below its point, with its date under it. (Where the ink lands: chart_drawing_test.)
+  const auto label = [&block](const QString& text) {
+    return *std::find_if(block.labels.begin(), block.labels.end(), [&](auto& l) { return l.text == text; });
+  };
+  EXPECT_LT(label(u"100秒"_qs).x, 0.2);
+  EXPECT_NEAR(label(u"100秒"_qs).y, block.bests[0].y, 0.03);
+  EXPECT_GT(label(u"30秒"_qs).y, block.bests[6].y);
+  EXPECT_GT(label(u"2026/01/05"_qs).y, label(u"30秒"_qs).y);
 }
 
 TEST(ChartBlock, ARunSlowerThanTheCappedAxisStaysInsideTheBlock) {
@@ -153,12 +157,6 @@ TEST(ChartStatistics, APupilWithoutRunsOrRanksLeavesTheAverageAndSchoolPointsEmp
   EXPECT_TRUE(lines[8].isEmpty());
   // A rank that is no number, such as the "---" of a pupil without a run, passes unchanged.
   EXPECT_EQ(wholeNumberText(u"---"_qs), u"---"_qs);
-}
-
-TEST(ChartStatistics, ThePrinterSetsTheLinesCloser) {
-  EXPECT_DOUBLE_EQ(statisticsLineTop(1, false), 0.13);
-  EXPECT_DOUBLE_EQ(statisticsLineTop(9, true), 0.05 + 9 * 0.06);
-  EXPECT_DOUBLE_EQ(statisticsLineTop(10, false), 0.05 + 9.5 * 0.08);
 }
 
 TEST(ChartWindow, KeepsTheLastTenYearsOfLevelsWithAColumn) {

@@ -323,33 +323,27 @@ TEST_F(StudentMenu, TeacherPanelChecksThePassword) {
   EXPECT_EQ(app.current(), screens::kRecordsBrowser);
 }
 
-TEST_F(StudentMenu, EmptyPasswordPassesAnEmptyBox) {
-  app.installation.writeCommonData(u"12345テスト塾"_qs, 4, 0, u""_qs);
-  seisekitime1* menu = openMenu(3, u"田中先生"_qs);
-  click(menu->Command8);
-  click(menu->Command10[0]);
-  EXPECT_TRUE(app.boxes.shown.empty());
-}
-
 TEST_F(StudentMenu, RunsWaitingOnThisComputerAreCountedAndShownUntilTheShareTakesThem) {
-  app.loadInstallation();
-  std::optional<ScratchMount> readOnly = ScratchMount::readOnly(app.installation.programDataFolder());
-  if (!readOnly->mounted()) GTEST_SKIP() << "this test needs the right to mount";
-  app.state->currentPupilNo = 1;
-  app.state->currentLevel = 3;
-  app.state->runTime = 40;
-  ASSERT_TRUE(appendResult(*app.state, app.clock).keptHere);
+  inOwnMountNamespace([&] {
+    app.loadInstallation();
+    std::optional<ScratchMount> readOnly = ScratchMount::readOnly(app.installation.programDataFolder());
+    ASSERT_TRUE(readOnly->mounted());
+    app.state->currentPupilNo = 1;
+    app.state->currentLevel = 3;
+    app.state->runTime = 40;
+    ASSERT_TRUE(appendResult(*app.state, app.clock).keptHere);
 
-  seisekitime1* menu = openMenu();
-  EXPECT_FALSE(menu->waitingLabel->isHidden());
-  EXPECT_EQ(menu->waitingLabel->text(), u"送信待ちの記録：1件"_qs);
-  EXPECT_EQ(menu->Label18->text(), u"本日総回数＝1回"_qs);
-  EXPECT_TRUE(app.boxes.shown.empty());
+    seisekitime1* menu = openMenu();
+    EXPECT_FALSE(menu->waitingLabel->isHidden());
+    EXPECT_EQ(menu->waitingLabel->text(), u"送信待ちの記録：1件"_qs);
+    EXPECT_EQ(menu->Label18->text(), u"本日総回数＝1回"_qs);
+    EXPECT_TRUE(app.boxes.shown.empty());
 
-  readOnly.reset();
-  app.navigator.show(screens::kNameSelection);
-  menu = openMenu();
-  EXPECT_TRUE(menu->waitingLabel->isHidden());
-  EXPECT_EQ(menu->Label18->text(), u"本日総回数＝1回"_qs);
-  EXPECT_EQ(app.installation.readResults().size(), 1u);
+    readOnly.reset();
+    app.navigator.show(screens::kNameSelection);
+    menu = openMenu();
+    EXPECT_TRUE(menu->waitingLabel->isHidden());
+    EXPECT_EQ(menu->Label18->text(), u"本日総回数＝1回"_qs);
+    EXPECT_EQ(app.installation.readResults().size(), 1u);
+  });
 }

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "core/screen_names.h"
@@ -16,6 +18,7 @@
 #include "selection/roster_file.h"
 #include "selection/roster_listing.h"
 #include "startup/frmver.h"
+#include "support/project_version.h"
 #include "support/test_app.h"
 #include "support/qstring_printer.h"
 
@@ -58,6 +61,34 @@ const Way kWays[] = {
     {"double click", [](namesel* s, int line) { doubleClickLine(s, line); }},
     {"key 1", [](namesel* s, int line) { s->List1->setCurrentRow(line); QTest::keyClick(s->List1, Qt::Key_1); }},
 };
+
+// What the name screen shows while the menu is made ready after a pupil confirmed: the menu's load and
+// activation let window events run before the name screen is unloaded, and a timer of no delay looks
+// at the name screen then.
+struct Handover {
+  bool seen = false;
+  bool okHidden = false;
+  bool listCovered = false;  // the wait panel is the topmost thing over the list
+};
+
+Handover watchHandover(ScreenApp& a, namesel* s, const std::function<void()>& confirm) {
+  Handover handover;
+  QPointer<namesel> watched(s);
+  QTimer look;
+  look.setInterval(0);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    const Navigator& nav = a.app.navigator;
+    const bool menuComing = nav.isLoading(screens::kStudentMenu) || nav.currentName() == screens::kStudentMenu;
+    if (handover.seen || !watched || !nav.isLoaded(screens::kNameSelection) || !menuComing) return;
+    handover.seen = true;
+    handover.okHidden = watched->Command14->isHidden();
+    QWidget* top = watched->childAt(watched->List1->mapTo(watched.data(), watched->List1->rect().center()));
+    handover.listCovered = top && (top == watched->Picture5 || watched->Picture5->isAncestorOf(top));
+  });
+  look.start();
+  confirm();
+  return handover;
+}
 
 TEST(NameSelection, OpensWithTheRosterAndAsksForAName) {
   ScreenApp a;
@@ -109,7 +140,7 @@ TEST(NameSelection, ConfirmingAPupilOpensTheStudentMenu) {
     ScreenApp a;
     a.app.clock.set(QDateTime(QDate(2026, 12, 9), QTime(10, 0, 0, 600)));
     namesel* s = a.show();
-    way.confirm(s, kSatoLine);
+    const Handover handover = watchHandover(a, s, [&] { way.confirm(s, kSatoLine); });
     const AppState& state = *a.app.state;
     EXPECT_EQ(a.app.current(), screens::kStudentMenu) << way.name;
     EXPECT_EQ(state.currentPupilNo, kSatoNo) << way.name;
@@ -118,10 +149,9 @@ TEST(NameSelection, ConfirmingAPupilOpensTheStudentMenu) {
     EXPECT_EQ(state.nameChosenSecond, 36001) << way.name;
     EXPECT_EQ(state.levelCount, 25) << way.name;
     EXPECT_TRUE(a.app.sound.played.isEmpty()) << way.name;
-    if (namesel* still = a.screen()) {
-      EXPECT_TRUE(still->Command14->isHidden()) << way.name;
-      EXPECT_FALSE(still->Picture5->isHidden()) << way.name;
-    }
+    ASSERT_TRUE(handover.seen) << way.name;
+    EXPECT_TRUE(handover.okHidden) << way.name;
+    EXPECT_TRUE(handover.listCovered) << way.name;
   }
 }
 
@@ -238,7 +268,7 @@ TEST(NameSelection, TitleClickOpensTheVersionBoxOverTheScreen) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(box->Label2->text(), QStringLiteral("Version1.0.1"));
+    EXPECT_EQ(box->Label2->text(), kProjectVersionText);
     const QPoint offset = box->frameGeometry().center() - s->mapToGlobal(s->rect().center());
     EXPECT_LE(offset.manhattanLength(), 4);
     QTest::mouseClick(box->Command1, Qt::LeftButton);

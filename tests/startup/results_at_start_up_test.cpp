@@ -11,18 +11,20 @@
 
 // A share this computer may only read: said before any pupil drills, and the name screen opens.
 TEST(StartUp, TellsOfAResultsFileThisComputerCannotWriteAndOpensTheNameScreen) {
-  TestApp app;
-  app.installation.writeResults({TempInstallation::record(46365, 1, 2, 50)});
-  ScratchMount readOnly = ScratchMount::readOnly(app.installation.programDataFolder());
-  if (!readOnly.mounted()) GTEST_SKIP() << "this test needs the right to mount";
+  inOwnMountNamespace([&] {
+    TestApp app;
+    app.installation.writeResults({TempInstallation::record(46365, 1, 2, 50)});
+    ScratchMount readOnly = ScratchMount::readOnly(app.installation.programDataFolder());
+    ASSERT_TRUE(readOnly.mounted());
 
-  auto* splash = static_cast<Firstfrm*>(app.navigator.show(screens::kSplash));
-  splash->continueStartUp();
-  ASSERT_EQ(app.boxes.shown.size(), 1u);
-  EXPECT_TRUE(app.boxes.shown[0].text.startsWith(u"成績ファイルに記録できません。\n"_qs + app.installation.resultsPath()));
-  EXPECT_TRUE(app.boxes.shown[0].text.contains(u"読み取り専用"_qs));
-  EXPECT_TRUE(app.pause.pauses.empty());
-  EXPECT_EQ(app.current(), screens::kNameSelection);
+    auto* splash = static_cast<Firstfrm*>(app.navigator.show(screens::kSplash));
+    splash->continueStartUp();
+    ASSERT_EQ(app.boxes.shown.size(), 1u);
+    EXPECT_TRUE(app.boxes.shown[0].text.startsWith(u"成績ファイルに記録できません。\n"_qs + app.installation.resultsPath()));
+    EXPECT_TRUE(app.boxes.shown[0].text.contains(u"読み取り専用"_qs));
+    EXPECT_TRUE(app.pause.pauses.empty());
+    EXPECT_EQ(app.current(), screens::kNameSelection);
+  });
 }
 
 TEST(StartUp, WritesTheRunsWaitingOnThisComputerOntoTheShareFirst) {

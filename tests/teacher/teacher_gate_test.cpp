@@ -61,7 +61,7 @@ TEST(TeacherGate, ThePasswordIsTheTextAsWrittenInTheFile) {
       {u"abc"_qs, u"abc"_qs, true},
       {u"abc"_qs, u"ABC"_qs, false},
       {u"\"abc\""_qs, u"abc"_qs, true},
-      {u"\"\""_qs, QString(), true},
+      {u"\"\""_qs, QString(), true},  // no password: an empty box opens
       {u"\"\""_qs, u"0"_qs, false},
   };
   for (const auto& c : cases) {
@@ -77,6 +77,7 @@ TEST(TeacherGate, ThePasswordIsTheTextAsWrittenInTheFile) {
     menu->Text3->setText(c.typed);
     click(menu->Command10[0]);
     EXPECT_EQ(app.current(), c.opens ? screens::kRecordsBrowser : screens::kStudentMenu);
+    EXPECT_EQ(app.boxes.shown.size(), c.opens ? 0u : 1u);  // a wrong one asks for the password
     app.navigator.collectUnloaded();
   }
 }
