@@ -26,6 +26,7 @@
 #include "platform/file_fault.h"
 #include "platform/record_file.h"
 #include "platform/share_lane.h"
+#include "platform/resolve_file_name.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -236,6 +237,7 @@ Status countOnShare(RecordFile& target, qint64 wholeBytes, const Identity& ident
 struct Sent {
   bool allSent = false;   // nothing good waits any more
   bool reached = false;   // the share answered
+  bool gone = false;      // the share could not be reached at all (not found, ENOTCONN, EIO...)
   QString fault;          // why the share did not take them
   QString notice;         // trouble of the outbox itself, damaged records set aside
 };
@@ -259,6 +261,8 @@ Sent sendWaiting(const QString& targetPath, const RecordOutbox& outbox, const Id
   const qint64 size = status == Status::Ok ? target.size() : -1;
   auto refused = [&] {
     result.fault = faultMessage(what, targetPath, target.lastErrorNumber());
+    const FileFault fault = faultOf(target.lastErrorNumber());
+    result.gone = fault == FileFault::Missing || fault == FileFault::DeviceError;
     return result;
   };
   if (size < 0) return refused();
@@ -312,6 +316,7 @@ Sent sendWaiting(const QString& targetPath, const RecordOutbox& outbox, const Id
 
 struct Delivery {
   bool reached = false;
+  bool gone = false;
   bool allSent = false;
   QString fault;
   QString notice;
@@ -335,6 +340,7 @@ Delivery deliverOnLane(const Places& places) {
                                     });
   if (held.owns_lock()) held.unlock();
   delivery.reached = sentRuns.reached;
+  delivery.gone = sentRuns.gone;
   delivery.fault = sentRuns.fault;
   delivery.notice = sentRuns.notice;
   delivery.allSent = sentRuns.allSent;
@@ -385,11 +391,11 @@ QString keepAnswers(const AppState& state, const ResultRecord& run, const std::v
   }
 }
 
-QString quietOnce(ShareMemory& memory) {
+QString quietOnce(ShareMemory& memory, const QString& text = kShareQuietText) {
   const std::lock_guard<std::mutex> lock(memory.mutex);
   if (memory.quietTold) return {};
   memory.quietTold = true;
-  return kShareQuietText;
+  return text;
 }
 
 void shareAnswered(ShareMemory& memory) {
@@ -426,7 +432,7 @@ RecordingReport keepAndSend(const AppState& state, const ResultRecord& record,
   if (!answered) {
     report.keptHere = true;
     QString message = kKeptHereText;
-    addLine(message, quietOnce(memory));
+    addLine(message, quietOnce(memory, kShareQuietReason));
     addLine(message, report.message);
     report.message = message;
     return report;
@@ -435,6 +441,8 @@ RecordingReport keepAndSend(const AppState& state, const ResultRecord& record,
   if (!delivery->allSent && resultsOutbox(state).waitingCount() > 0) {
     report.keptHere = true;
     QString message = kKeptHereText;
+    // A share that is gone was said to be so here: the screens that go on without it say no more.
+    if (delivery->gone) quietOnce(memory);
     addLine(message, delivery->fault);
     addLine(message, report.message);
     addLine(message, delivery->notice);
@@ -594,6 +602,26 @@ QByteArray readSharedResults(const AppState& state, qint64 newest, WaitingRuns w
       waiting == WaitingRuns::Included ? newestOf(outbox.waitingRecords(), newest) : QByteArray();
   noteQuiet(memory);
   return newestOf(memory.lastRead, newest - held.size() / ResultRecord::kSize) + held;
+}
+
+SharedText readSharedText(const AppState& state, const QString& folder, const QString& fileName) {
+  auto read = std::make_shared<SharedText>();
+  const bool answered = readShared(state, [read, folder, fileName] {
+    // The folder itself gone is the share gone; a file missing from it is the file missing.
+    if (const int error = accessError(folder); error != 0) throw ShareUnreachable{error};
+    const QString path = resolveFileName(folder, fileName);
+    read->path = path;
+    read->exists = QFileInfo::exists(path);
+    if (!read->exists) return;
+    try {
+      read->text = readTextFile(path);
+    } catch (const FileError& fileError) {
+      read->error = fileError;
+    }
+  });
+  SharedText result = answered ? *read : SharedText{};
+  result.answered = answered;
+  return result;
 }
 
 bool readShared(const AppState& state, const std::function<void()>& read) {

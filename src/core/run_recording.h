@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/answer_record.h"
 #include "core/record_outbox.h"
 #include "core/result_record.h"
+#include "platform/file_error.h"
 
 struct AppState;
 class Clock;
@@ -26,11 +28,14 @@ class Clock;
 
 inline const QString kKeptHereText = QStringLiteral(
     "この記録はこのコンピュータに保存しました。共有フォルダが使えるようになると書き込まれます。");
-// Said once when the share stops answering (it is gone, or it hangs).
-inline const QString kShareQuietText = QStringLiteral(
-    "共有フォルダが応答しません。ネットワークがつながっているか、先生に確かめてもらって下さい。\n"
-    "練習はこのまま続けられます。記録はこのコンピュータに保存しておき、共有フォルダが使えるようになると"
-    "書き込みます。");
+// Said once when the share stops answering (it is gone, or it hangs): after a run that had to stay
+// here, the reason alone; on any other screen, also what happens now.
+inline const QString kShareQuietReason =
+    QStringLiteral("共有フォルダが応答しません。ネットワークがつながっているか、先生に確かめてもらって下さい。");
+inline const QString kShareQuietText =
+    kShareQuietReason + QStringLiteral(
+                            "\n練習はこのまま続けられます。記録はこのコンピュータに保存しておき、"
+                            "共有フォルダが使えるようになると書き込みます。");
 
 // What a recording tells the pupil: empty when the run went onto the share as it should.
 struct RecordingReport {
@@ -94,6 +99,18 @@ QByteArray readSharedResults(const AppState& state, qint64 newest, WaitingRuns w
 // Runs any other read of the share (the answer log) through the lane. False when the share did not
 // answer in time or could not be reached: the caller goes on without it, and that is told once.
 bool readShared(const AppState& state, const std::function<void()>& read);
+// A text file of the share read on the lane (its name found whatever its case): `answered` false
+// when the share did not answer in time or could not be reached (told once, as above). `exists`
+// false when the file is not there; a file that cannot be read or decoded keeps its FileError.
+struct SharedText {
+  bool answered = false;
+  bool exists = false;
+  QString path;
+  QString text;
+  std::optional<FileError> error;
+};
+SharedText readSharedText(const AppState& state, const QString& folder, const QString& fileName);
+
 // What to tell of the share since it was last asked: its silence, once, and what background
 // deliveries met. Empty when nothing is new.
 QString takeShareNotice(const AppState& state);

@@ -42,6 +42,19 @@ void SoundCues::checkPlayback(int code) {
   }
 }
 
+QStringList SoundCues::allCueFiles(const AppState& state) {
+  QStringList files;
+  for (int group : {kCorrectGroup, kWrongGroup, kPersonalBestGroup, kFailGroup}) {
+    const SoundGroup& g = state.soundTable[std::size_t(group)];
+    for (int slot = 1; slot <= std::clamp(g.count, 1, 20); ++slot)
+      if (!g.files[std::size_t(slot)].isEmpty()) files.append(state.soundFolder + g.files[std::size_t(slot)] + QStringLiteral(".wav"));
+  }
+  for (const char16_t* fixed : {u"警告1.wav", u"最高1.wav", u"合格.wav"})
+    files.append(state.soundFolder + QString::fromUtf16(fixed));
+  files.removeDuplicates();
+  return files;
+}
+
 void SoundCues::playCorrectCue() { checkPlayback(playGroup(kCorrectGroup)); }
 void SoundCues::playWrongCue() { checkPlayback(playGroup(kWrongGroup)); }
 void SoundCues::playWarningCue() { playFixed(QStringLiteral("警告1.wav")); }

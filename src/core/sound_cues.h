@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct AppState;
 class SoundPlayer;
@@ -25,6 +26,9 @@ class SoundCues {
 
   // The file a random pick of the group plays (slot 1 of an empty group, which is no file).
   QString pickFromGroup(int group);
+
+  // Every WAV a cue may play, so that they can be read ahead while the share answers.
+  static QStringList allCueFiles(const AppState& state);
 
  private:
   int playGroup(int group);

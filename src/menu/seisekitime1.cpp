@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
@@ -196,6 +197,15 @@ void seisekitime1::onLoad() {
 }
 
 void seisekitime1::onActivate() {
+  activateMenu();
+  // Told over the finished menu, once it is on the screen: the share went quiet while it was made.
+  QTimer::singleShot(0, this, [this] {
+    const QString shareNotice = takeShareNotice(context_.state);
+    if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, context_.state.programTitle);
+  });
+}
+
+void seisekitime1::activateMenu() {
   // A quick activation shows the pupil the finished menu, not its cover and every step between.
   const PaintHold hold(this);
   AppState& state = context_.state;
@@ -217,8 +227,6 @@ void seisekitime1::onActivate() {
   waitingLabel->setText(QStringLiteral("送信待ちの記録：%1件").arg(waiting));
   waitingLabel->setVisible(waiting > 0);
   recountTallies(state, context_.services.clock, context_.services.pause);
-  const QString shareNotice = takeShareNotice(state);
-  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, state.programTitle);
   state.todayRunsSum = todayRunsSum(state, state.currentPupilNo);
   Label18->setText(QStringLiteral("本日総回数＝%1回").arg(state.todayRunsSum));
   ProgressBar1->setMaximum(state.levelCount);

@@ -161,6 +161,8 @@ class seisekitime1 : public Screen {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The activation itself, under a hold on the menu's painting.
+  void activateMenu();
   void buildHeader();
   void buildViewControls();
   void buildCovers();

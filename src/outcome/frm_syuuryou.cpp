@@ -153,8 +153,6 @@ void FrmSyuuryou::evaluate() {
   AppState& state = context_.state;
   Label13->setText(provisionalLevelRunText(state));
   recountTallies(state, context_.services.clock, context_.services.pause);
-  const QString shareNotice = takeShareNotice(state);
-  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, state.programTitle);
   const OutcomeEvaluation outcome = evaluateOutcome(state);
   Label2->setVisible(outcome.levelCleared);
   Picture1->setVisible(outcome.targetCleared);
@@ -170,6 +168,9 @@ void FrmSyuuryou::evaluate() {
   Label14->setText(outcome.todayRunText);
   showAnswerReview();
   repaint();
+  // Told over the finished outcome: the share went quiet since the run was recorded.
+  const QString shareNotice = takeShareNotice(state);
+  if (!shareNotice.isEmpty()) context_.services.boxes.inform(shareNotice, state.programTitle);
 
   if (!outcome.message.isEmpty()) {
     Label20->setText(outcome.message);

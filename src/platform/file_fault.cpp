@@ -1,5 +1,7 @@
 #include "platform/file_fault.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -54,6 +56,11 @@ QString faultExplanation(FileFault fault) {
       break;
   }
   return QStringLiteral("ファイルを読み書きできません。先生に知らせて下さい。");
+}
+
+int accessError(const QString& path) {
+  struct stat info;
+  return ::stat(path.toLocal8Bit().constData(), &info) == 0 ? 0 : errno;
 }
 
 QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }

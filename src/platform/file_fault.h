@@ -22,5 +22,8 @@ QString faultExplanation(FileFault fault);
 // and, last, the system's own text and error number.
 QString faultMessage(const QString& what, const QString& path, int errorNumber);
 
+// 0 when the file or folder can be looked at, else the system's error number (ENOENT, ENOTCONN...).
+int accessError(const QString& path);
+
 // The system's own text for an error number.
 QString systemErrorText(int errorNumber);

@@ -42,21 +42,42 @@ int SdlSoundPlayer::fail(int code) {
   return code;
 }
 
-SdlSoundPlayer::Sound* SdlSoundPlayer::decoded(const QString& wavPath) {
-  auto found = sounds_.find(wavPath);
-  if (found != sounds_.end()) return &found.value();
+std::optional<SdlSoundPlayer::Sound> SdlSoundPlayer::load(const QString& wavPath, QString& file) {
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   const qsizetype slash = wavPath.lastIndexOf(u'/');
-  const QString file = resolveFileName(wavPath.left(slash + 1), wavPath.mid(slash + 1));
-  lastFile_ = file;
-  if (!SDL_LoadWAV(file.toUtf8().constData(), &spec, &buffer, &length)) return nullptr;
+  file = resolveFileName(wavPath.left(slash + 1), wavPath.mid(slash + 1));
+  if (!SDL_LoadWAV(file.toUtf8().constData(), &spec, &buffer, &length)) return std::nullopt;
   Sound sound;
   sound.format = formatOf(spec);
   sound.samples = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(length));
   SDL_FreeWAV(buffer);
-  return &sounds_.insert(wavPath, sound).value();
+  return sound;
+}
+
+SdlSoundPlayer::Sound* SdlSoundPlayer::decoded(const QString& wavPath) {
+  {
+    const std::lock_guard<std::mutex> lock(soundsLock_);
+    auto found = sounds_.find(wavPath);
+    if (found != sounds_.end()) return &found->second;
+  }
+  std::optional<Sound> sound = load(wavPath, lastFile_);
+  if (!sound) return nullptr;
+  const std::lock_guard<std::mutex> lock(soundsLock_);
+  return &sounds_.try_emplace(wavPath, std::move(*sound)).first->second;
+}
+
+void SdlSoundPlayer::preload(const QString& wavPath) {
+  {
+    const std::lock_guard<std::mutex> lock(soundsLock_);
+    if (sounds_.count(wavPath)) return;
+  }
+  QString file;
+  std::optional<Sound> sound = load(wavPath, file);
+  if (!sound) return;
+  const std::lock_guard<std::mutex> lock(soundsLock_);
+  sounds_.try_emplace(wavPath, std::move(*sound));
 }
 
 bool SdlSoundPlayer::openDevice(const Format& format) {

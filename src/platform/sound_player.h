@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
 
 // Plays a WAV file to its end before returning.
 class SoundPlayer {
@@ -12,6 +15,9 @@ class SoundPlayer {
   // 0 when the sound played, otherwise an error code that errorText() explains.
   virtual int play(const QString& wavPath) = 0;
   virtual QString errorText(int code) const = 0;
+  // Reads the sound ahead of its first cue, from any thread; a sound that cannot be read now is
+  // simply read at its cue.
+  virtual void preload(const QString& wavPath) { (void)wavPath; }
 };
 
 // SDL2 audio. One device is opened on the first sound and kept open for the program's life:
@@ -29,6 +35,7 @@ class SdlSoundPlayer final : public SoundPlayer {
 
   int play(const QString& wavPath) override;
   QString errorText(int code) const override;
+  void preload(const QString& wavPath) override;
 
   enum Code { Ok = 0, NoAudio = 1, CannotLoad = 2, CannotOpenDevice = 3, CannotQueue = 4, FileMissing = 5 };
 
@@ -56,6 +63,8 @@ class SdlSoundPlayer final : public SoundPlayer {
   int fail(int code);
   // The decoded sound of the file, read on its first use.
   Sound* decoded(const QString& wavPath);
+  // Reads and decodes the file; nothing when it cannot.
+  static std::optional<Sound> load(const QString& wavPath, QString& file);
   // The sound's samples in the device's format, opening or reopening the device when needed.
   const QByteArray* samplesForDevice(Sound& sound);
   bool openDevice(const Format& format);
@@ -67,7 +76,10 @@ class SdlSoundPlayer final : public SoundPlayer {
   Format deviceFormat_;
   int deviceGeneration_ = 0;
   int devicesOpened_ = 0;
-  QHash<QString, Sound> sounds_;
+  // Kept in a map whose entries stay where they are, as a sound read ahead on another thread may be
+  // added while a cue plays one.
+  std::map<QString, Sound> sounds_;
+  mutable std::mutex soundsLock_;
   QString lastError_;
   QString lastFile_;
 };

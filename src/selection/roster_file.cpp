@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "platform/field_reader.h"
 #include "platform/file_error.h"
 #include "platform/resolve_file_name.h"
@@ -69,15 +70,15 @@ QString gradeStoredLabel(int grade) {
 }
 
 QString loadRoster(AppState& state) {
+  // Read on the share's lane: a share that went away or hangs after the roster was read once leaves
+  // the names as they were, so the pupils can still choose theirs.
+  const SharedText read = readSharedText(state, state.dataRoot, kRosterFileName);
+  if (!read.answered && state.rosterCount > 0) return {};
   state.rosterCount = 0;
-  const QString path = rosterPath(state);
-  if (!QFileInfo::exists(path)) return QStringLiteral("名簿ファイルがありません\n") + path;
-  QString text;
-  try {
-    text = readTextFile(path);
-  } catch (const FileError& error) {
-    return error.message();
-  }
+  if (!read.answered) return QStringLiteral("名簿ファイルがありません\n") + rosterPath(state);
+  if (!read.exists) return QStringLiteral("名簿ファイルがありません\n") + read.path;
+  if (read.error) return read.error->message();
+  const QString& text = read.text;
 
   const bool statusTwoListed = state.rosterSetting == Value(1);
   int count = 0;

@@ -7,6 +7,9 @@
 #include "core/folders.h"
 #include "core/deletion_note.h"
 #include "core/results_file.h"
+#include "core/sound_cues.h"
+#include "platform/share_lane.h"
+#include "platform/sound_player.h"
 #include "core/screen_names.h"
 #include "platform/clock.h"
 #include "platform/era_date.h"
@@ -60,6 +63,12 @@ void Firstfrm::startUp() {
 void Firstfrm::continueStartUp() {
   Timer1.stop();
   loadCommonData(context_.state, context_.programFolder);
+  // The cues' sounds lie on the share: read ahead while it answers, off the screen's thread, so a
+  // share that goes away later silences no cue.
+  SoundPlayer& sound = context_.services.sound;
+  ShareLane::forProcess().post([&sound, files = SoundCues::allCueFiles(context_.state)] {
+    for (const QString& file : files) sound.preload(file);
+  });
   const QString finished = finishInterruptedDeletion(context_.state);
   if (!finished.isEmpty()) context_.services.boxes.inform(finished, context_.state.programTitle);
   const QString leftover = leftoverCopyNotice(context_.state);

@@ -79,9 +79,8 @@ TEST_F(ShareFixture, ARunFinishedWhileTheShareIsGoneIsKeptCountedAndDeliveredWhe
   EXPECT_TRUE(pause.pauses.empty());
   EXPECT_EQ(s.resultCount, 3);
   EXPECT_EQ(s.totalRuns(3, 5), 1);
-  EXPECT_EQ(takeShareNotice(s), kShareQuietText);
-  recountTallies(s, clock, pause);
-  EXPECT_EQ(takeShareNotice(s), QString()) << "the share's silence is told once";
+  // The pupil was told with the run that the share is gone; the outcome and the menu say no more.
+  EXPECT_EQ(takeShareNotice(s), QString());
 
   const RecordingReport second = runOf(6, 41);
   EXPECT_TRUE(second.keptHere);
@@ -93,13 +92,21 @@ TEST_F(ShareFixture, ARunFinishedWhileTheShareIsGoneIsKeptCountedAndDeliveredWhe
   EXPECT_EQ(s.resultCount, 4);
   EXPECT_EQ(deliverWaitingResults(s), QString());
   EXPECT_EQ(onTheShare().size(), 4u);
+
+  // Gone again while the menu is used: its recount goes on with what it knows, and says so once.
+  share->vanish();
+  recountTallies(s, clock, pause);
+  EXPECT_EQ(s.resultCount, 4);
+  EXPECT_EQ(takeShareNotice(s), kShareQuietText);
+  recountTallies(s, clock, pause);
+  EXPECT_EQ(takeShareNotice(s), QString()) << "the share's silence is told once";
 }
 
 TEST_F(ShareFixture, AHungShareIsWaitedForAMomentOnlyAndItsCallLandsOnceWhenItAnswers) {
   share->hang();
   const RecordingReport report = runOf(5, 40);
   EXPECT_TRUE(report.keptHere);
-  EXPECT_TRUE(report.message.contains(kShareQuietText)) << report.message.toStdString();
+  EXPECT_TRUE(report.message.contains(kShareQuietReason)) << report.message.toStdString();
   EXPECT_TRUE(ShareLane::forProcess().isStuck());
 
   recountTallies(s, clock, pause);  // gives up at once behind the call still waiting
