@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
@@ -57,6 +58,9 @@ seisekitime1::seisekitime1(AppContext& context, RankingMemo* rankings)
   buildCovers();
   buildChartPanel();
   buildTeacherPanel();
+  rankAhead_ = new QTimer(this);
+  rankAhead_->setInterval(0);
+  QObject::connect(rankAhead_, &QTimer::timeout, this, [this] { rankNextLevelAhead(); });
 }
 
 void seisekitime1::buildHeader() {
@@ -195,7 +199,25 @@ void seisekitime1::onLoad() {
   clipColumnsToCanvas();
 }
 
+void seisekitime1::onLoadedAhead() {
+  rankedAhead_ = 0;
+  rankAhead_->start();
+}
+
+bool seisekitime1::madeReadyAhead() const { return rankedAhead_ >= context_.state.levelCount; }
+
+void seisekitime1::rankNextLevelAhead() {
+  if (rankedAhead_ >= context_.state.levelCount || context_.navigator.currentName() == name()) {
+    rankAhead_->stop();
+    return;
+  }
+  // Nobody is chosen yet, or the pupil of the last visit: choosing then rewrites only the lines of
+  // the pupils chosen before and now. The memo keeps what is made here for the activation.
+  openingRanking(++rankedAhead_, audience());
+}
+
 void seisekitime1::onActivate() {
+  rankAhead_->stop();
   // A quick activation shows the pupil the finished menu, not its cover and every step between.
   const PaintHold hold(this);
   AppState& state = context_.state;
