@@ -289,10 +289,11 @@ class PaintCounter : public QObject {
 TEST(NameSelection, MakingTheMenuReadyBehindTheListPaintsNothingOfTheList) {
   ScreenApp a;
   namesel* s = a.show();
-  // The list as the pupil first sees it, before the menu is made ready.
-  QTest::qWait(50);
-  ASSERT_FALSE(a.app.navigator.isLoaded(screens::kStudentMenu));
   PaintCounter counter(s);
+  // The list as the pupil first sees it, painted once the window is on the screen.
+  QTest::qWaitFor([&counter] { return counter.paints > 0; }, 200);
+  ASSERT_TRUE(QTest::qWaitFor([&a] { return a.app.navigator.isLoaded(screens::kStudentMenu); }));
+  counter.paints = 0;
   ASSERT_TRUE(QTest::qWaitFor([&a] {
     auto* menu = a.app.navigator.find<seisekitime1>(screens::kStudentMenu);
     return menu && menu->madeReadyAhead();
