@@ -96,6 +96,11 @@ struct LargeSchoolSession {
     return app.current() == screens::kNameSelection;
   }
   seisekitime1* menu() { return app.screen<seisekitime1>(screens::kStudentMenu); }
+  // The menu loaded behind the current screen and done with what it makes ready there.
+  bool menuMadeReady() {
+    seisekitime1* behind = menu();
+    return behind != nullptr && app.current() != screens::kStudentMenu && behind->madeReadyAhead();
+  }
 
   // What the pupil waits for after a key: the events it left behind handled and the whole window
   // painted, as the screen shows it.

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 
 #include "large_school.h"
 #include "teardown.h"
@@ -79,12 +80,41 @@ void startupToNames(benchmark::State& bench) {
 // A pupil takes a moment to find their name or to press a button that has just appeared; the
 // program makes the menu ready meanwhile.
 bool aPupilsMoment() {
-  return QTest::qWaitFor([] { return session().app.navigator.isLoaded(screens::kStudentMenu); }, 2000);
+  return QTest::qWaitFor([] { return session().menuMadeReady(); }, 2000);
 }
 
 void nameToMenu(benchmark::State& bench) {
   timeChange(bench, [] { return onTheNameScreen() && session().app.current() == screens::kNameSelection && aPupilsMoment(); },
              [] { return session().chooseFirstPupil(); });
+}
+
+// The first visit of a freshly started program, the one every pupil of a lesson meets: a new
+// installation each time, so that nothing of an earlier start (the rankings, the results last read)
+// is kept. The pupil's moment on the name screen is allowed, then the first name -> menu is timed.
+void nameToMenuFirst(benchmark::State& bench) {
+  for (auto _ : bench) {
+    auto fresh = std::make_unique<LargeSchoolSession>();
+    LargeSchoolSession& s = *fresh;
+    const bool ready = s.startUp() && QTest::qWaitFor([&s] { return s.menuMadeReady(); }, 60000);
+    s.paintWindow();
+    s.collect();
+    if (!ready) {
+      bench.SkipWithError("the menu was not made ready behind the name screen");
+      return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool reached = s.chooseFirstPupil();
+    s.paintWindow();
+    bench.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    s.collect();
+    fresh.reset();
+    QApplication::setActiveWindow(&session().app.host);
+    if (!reached) {
+      bench.SkipWithError("the first menu did not arrive");
+      return;
+    }
+  }
 }
 
 void outcomeToMenu(benchmark::State& bench) {
@@ -143,5 +173,6 @@ void outcomeHungShare(benchmark::State& bench) {
 BENCHMARK(outcomeHungShare)->Name("outcome_hung_share")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(startupToNames)->Name("startup_to_names_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(nameToMenu)->Name("name_to_menu_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(nameToMenuFirst)->Name("name_to_menu_first_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(outcomeToMenu)->Name("outcome_to_menu_5000")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(menuToDrill)->Name("menu_to_drill")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

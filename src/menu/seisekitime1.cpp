@@ -58,6 +58,9 @@ seisekitime1::seisekitime1(AppContext& context, RankingMemo* rankings)
   buildCovers();
   buildChartPanel();
   buildTeacherPanel();
+  rankAhead_ = new QTimer(this);
+  rankAhead_->setInterval(0);
+  QObject::connect(rankAhead_, &QTimer::timeout, this, [this] { rankNextLevelAhead(); });
 }
 
 void seisekitime1::buildHeader() {
@@ -196,6 +199,23 @@ void seisekitime1::onLoad() {
   clipColumnsToCanvas();
 }
 
+void seisekitime1::onLoadedAhead() {
+  rankedAhead_ = 0;
+  rankAhead_->start();
+}
+
+bool seisekitime1::madeReadyAhead() const { return rankedAhead_ >= context_.state.levelCount; }
+
+void seisekitime1::rankNextLevelAhead() {
+  if (rankedAhead_ >= context_.state.levelCount || context_.navigator.currentName() == name()) {
+    rankAhead_->stop();
+    return;
+  }
+  // Nobody is chosen yet, or the pupil of the last visit: choosing then rewrites only the lines of
+  // the pupils chosen before and now. The memo keeps what is made here for the activation.
+  openingRanking(++rankedAhead_, audience());
+}
+
 void seisekitime1::onActivate() {
   activateMenu();
   // Told over the finished menu, once it is on the screen: the share went quiet while it was made.
@@ -206,6 +226,7 @@ void seisekitime1::onActivate() {
 }
 
 void seisekitime1::activateMenu() {
+  rankAhead_->stop();
   // A quick activation shows the pupil the finished menu, not its cover and every step between.
   const PaintHold hold(this);
   AppState& state = context_.state;

@@ -25,6 +25,7 @@ class QResizeEvent;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 
 // The pupil's home screen: one column per level with its goal, the pupil's counts, a start button
 // and a result list, the view selectors above them and the teacher panel. The columns are built
@@ -87,6 +88,10 @@ class seisekitime1 : public Screen {
   void closeTeacherPanel();            // Command12
 
   int columnWidth() const { return columnWidth_; }
+  // Behind the current screen, the rankings an activation shows are made a level at a time, each
+  // its own turn of the event loop, so the screen in front keeps answering; true once every level is.
+  void onLoadedAhead() override;
+  bool madeReadyAhead() const;
 
   // Header
   QLabel* Label11;  // program title
@@ -183,6 +188,9 @@ class seisekitime1 : public Screen {
   // them run.
   enum class RankingAlone { No, Yes };
   void showLevelRanking(int level, const ReportAudience& shownTo, RankingAlone alone);
+  // The ranking the activation opens with, for one level.
+  RankingLines openingRanking(int level, const ReportAudience& shownTo);
+  void rankNextLevelAhead();
 
   bool mayStart(int level) const;
   void startByAccelerator(int digit);
@@ -201,4 +209,7 @@ class seisekitime1 : public Screen {
   int columnWidth_ = 0;
   // The parent of the level columns, masked to the canvas.
   QWidget* columnArea_ = nullptr;
+  // The levels ranked ahead so far, and the turn of the event loop for the next one.
+  int rankedAhead_ = 0;
+  QTimer* rankAhead_ = nullptr;
 };

@@ -277,6 +277,11 @@ void seisekitime1::showLevelRanking(int level, const ReportAudience& shownTo, Ra
   成績リスト色表示単独(level);
 }
 
+RankingLines seisekitime1::openingRanking(int level, const ReportAudience& shownTo) {
+  // Every activation opens on the cumulative points ranking.
+  return rankings_.lines(context_.state, shownTo, level, RankingKind::Points, PointsOrder::Cumulative);
+}
+
 void seisekitime1::runPersonalTimeView() {
   AppState& state = context_.state;
   const Clock& clock = context_.services.clock;

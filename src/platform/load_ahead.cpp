@@ -1,6 +1,7 @@
 #include "platform/load_ahead.h"
 
 #include "platform/navigator.h"
+#include "platform/screen.h"
 
 LoadAhead::LoadAhead(Navigator& navigator, QString screen, int afterMs, std::function<void()> beforeLoad)
     : navigator_(navigator), screen_(std::move(screen)) {
@@ -9,7 +10,9 @@ LoadAhead::LoadAhead(Navigator& navigator, QString screen, int afterMs, std::fun
   QObject::connect(&moment_, &QTimer::timeout, [this, beforeLoad = std::move(beforeLoad)] {
     if (navigator_.isLoaded(screen_)) return;
     if (beforeLoad) beforeLoad();
-    navigator_.load(screen_);
+    Screen* loaded = navigator_.load(screen_);
+    // A user quicker than the load has it shown already.
+    if (loaded && navigator_.isLoaded(screen_) && navigator_.currentName() != screen_) loaded->onLoadedAhead();
   });
 }
 

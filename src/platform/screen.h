@@ -18,6 +18,9 @@ class Screen : public QWidget {
   virtual void onLoad() {}
   virtual void onActivate() {}
   virtual void onUnload() {}
+  // Once it has been loaded behind the current screen, ahead of its showing: it may go on making
+  // itself ready there, a small piece at a time, without painting.
+  virtual void onLoadedAhead() {}
 
   // Places a control in twips of the design canvas; it follows when the screen is resized.
   void place(QWidget* widget, int left, int top, int width, int height);

@@ -4,7 +4,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
+#include <functional>
+#include <vector>
 
+#include "platform/load_ahead.h"
 #include "platform/navigator.h"
 
 namespace {
@@ -19,6 +23,7 @@ class ProbeScreen : public Screen {
   }
   void onActivate() override { log_.append(name() + u":activate"_qs); }
   void onUnload() override { log_.append(name() + u":unload"_qs); }
+  void onLoadedAhead() override { log_.append(name() + u":loaded ahead"_qs); }
   std::function<void()> duringLoad;
 
  private:
@@ -97,4 +102,31 @@ TEST_F(NavigatorTest, AShowAskedForWhileTheScreenLoadsAheadIsDoneWhenTheLoadEnds
   EXPECT_EQ(log, (QStringList{u"a:load"_qs, u"a:activate"_qs, u"b:load"_qs, u"a:unload"_qs, u"b:load goes on"_qs,
                               u"b:activate"_qs}));
   EXPECT_EQ(navigator.currentName(), u"b"_qs);
+}
+
+// A screen loaded ahead is told so only while it is behind: one the user asked for during its load
+// is in front and has nothing left to make ready there.
+TEST_F(NavigatorTest, AScreenLoadedAheadIsToldSoOnlyWhileItIsBehind) {
+  struct Case {
+    const char* name;
+    bool askedForDuringLoad;
+    QStringList log;
+  };
+  const std::vector<Case> cases = {
+      {"left behind", false, {u"a:load"_qs, u"a:activate"_qs, u"b:load"_qs, u"b:loaded ahead"_qs}},
+      {"asked for", true, {u"a:load"_qs, u"a:activate"_qs, u"b:load"_qs, u"b:activate"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigator.unloadAll();
+    navigator.collectUnloaded();
+    log.clear();
+    bLoad = c.askedForDuringLoad ? std::function<void()>([&] { navigator.show(u"b"_qs); }) : nullptr;
+    navigator.show(u"a"_qs);
+    LoadAhead ahead(navigator, u"b"_qs, 0);
+    ahead.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isLoaded(u"b"_qs); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, c.log);
+  }
 }

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/result_record.h"
 #include "core/screen_names.h"
+#include "menu/level_list.h"
 #include "menu/seisekitime1.h"
 #include "platform/file_error.h"
 #include "selection/namesel.h"
@@ -294,4 +296,105 @@ TEST(NameSelection, TheMenuMadeReadyBehindTheListOpensOnTheFilterChosenMeanwhile
   QTest::keyClick(s->List1, Qt::Key_Return);
   ASSERT_EQ(a.app.current(), screens::kStudentMenu);
   EXPECT_EQ(a.app.navigator.find<seisekitime1>(screens::kStudentMenu)->Combo1->currentText(), QStringLiteral("小５"));
+}
+
+namespace {
+// Counts the paintings of a screen and of every control on it.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* screen) {
+    screen->installEventFilter(this);
+    for (QWidget* control : screen->findChildren<QWidget*>()) control->installEventFilter(this);
+  }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+}  // namespace
+
+TEST(NameSelection, MakingTheMenuReadyBehindTheListPaintsNothingOfTheList) {
+  ScreenApp a;
+  namesel* s = a.show();
+  PaintCounter counter(s);
+  // The list as the pupil first sees it, painted once the window is on the screen.
+  QTest::qWaitFor([&counter] { return counter.paints > 0; }, 200);
+  ASSERT_TRUE(QTest::qWaitFor([&a] { return a.app.navigator.isLoaded(screens::kStudentMenu); }));
+  counter.paints = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&a] {
+    auto* menu = a.app.navigator.find<seisekitime1>(screens::kStudentMenu);
+    return menu && menu->madeReadyAhead();
+  }));
+  QTest::qWait(50);
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_EQ(a.app.current(), screens::kNameSelection);
+}
+
+namespace {
+// Runs of every pupil of the default roster at a few levels, today and before.
+void writeSomeRuns(TestApp& app) {
+  std::vector<ResultRecord> runs;
+  const double today = app.clock.dateNumber();
+  for (int i = 0; i < 24; ++i) {
+    ResultRecord r;
+    r.date = today - (i % 3) * 2;
+    r.timeOfDay = 0.6 + i * 0.001;
+    r.pupilNo = int16_t(1 + i % 3);
+    r.level = int16_t(1 + i % 5);
+    r.runTime = 20 + (i * 7) % 40;
+    r.schoolCode = "12345";
+    runs.push_back(r);
+  }
+  app.installation.writeResults(runs);
+}
+
+// Every level's lines of the menu as it opens.
+std::vector<QStringList> menuLines(TestApp& app) {
+  std::vector<QStringList> lines;
+  auto* menu = app.navigator.find<seisekitime1>(screens::kStudentMenu);
+  for (LevelList* list : menu->List5) lines.push_back(list->lines());
+  return lines;
+}
+
+void chooseLine(namesel* s, int line) {
+  s->List1->setCurrentRow(line);
+  QTest::keyClick(s->List1, Qt::Key_Return);
+}
+}  // namespace
+
+// The menu made ready behind the list for nobody chosen (or for the pupil before) opens with the
+// same lines as one made at once for the pupil chosen.
+TEST(NameSelection, TheMenuMadeReadyAheadOpensWithTheLinesOfOneMadeAtOnce) {
+  struct Case {
+    const char* name;
+    int pupilBefore;  // line of a pupil who used the menu first, 0 for none
+  };
+  for (const Case& c : {Case{"first visit", 0}, Case{"after another pupil", 3}}) {
+    SCOPED_TRACE(c.name);
+    ScreenApp atOnce;
+    writeSomeRuns(atOnce.app);
+    chooseLine(atOnce.show(), kSatoLine);
+    ASSERT_EQ(atOnce.app.current(), screens::kStudentMenu);
+
+    ScreenApp ahead;
+    writeSomeRuns(ahead.app);
+    namesel* s = ahead.show();
+    if (c.pupilBefore != 0) {
+      chooseLine(s, c.pupilBefore);
+      ASSERT_EQ(ahead.app.current(), screens::kStudentMenu);
+      QTest::keyClicks(ahead.app.navigator.current(), QStringLiteral("0"));
+      s = ahead.screen();
+      ASSERT_NE(s, nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&ahead] {
+      auto* menu = ahead.app.navigator.find<seisekitime1>(screens::kStudentMenu);
+      return menu && menu->madeReadyAhead();
+    }));
+    chooseLine(s, kSatoLine);
+    ASSERT_EQ(ahead.app.current(), screens::kStudentMenu);
+    EXPECT_EQ(menuLines(ahead.app), menuLines(atOnce.app));
+  }
 }
