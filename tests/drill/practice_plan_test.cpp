@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
 #include <map>
 #include <random>
@@ -10,6 +11,7 @@
 #include "drill/practice_schedule.h"
 #include "platform/random_source.h"
 #include "core/app_state.h"
+#include "core/practice_assignments.h"
 #include "support/answer_log_file.h"
 #include "support/fakes.h"
 #include "support/temp_installation.h"
@@ -117,6 +119,44 @@ TEST(PracticeChoice, OnlyThePupilsAnswersOfThePeriodCount) {
   EXPECT_EQ(choosePractice(histories, {}).facts, (std::vector<Problem>{{13, 3}}));
   const FactHistories none = readFactHistories(s, pause, 3, kToday - (kPracticeDays - 1), kToday);
   EXPECT_EQ(choosePractice(none, {}).outcome, PracticeChoice::Outcome::NoAnswers);
+}
+
+// A pupil gets the school's facts, those of every grade text they are shown under by the menu's grade
+// rule, and their own; not another grade's or another pupil's. They come first in the choice.
+TEST(PracticeChoice, AssignedFactsOfThePupilsSchoolGradeAndOwn) {
+  TempInstallation inst;
+  AppState s;
+  s.programDataFolder = inst.programDataFolder();
+  s.schoolYear = 2026;
+  s.pupilBirthYear.assign(5001, 0);
+  s.pupilBirthYear[7] = 2017;  // 小３
+  s.pupilBirthYear[8] = 2016;  // 小４
+  using Group = PracticeAssignment::Group;
+  writePracticeAssignments(practiceAssignmentsPath(s), {{Group::Grade, u"小４"_qs, 0, 11, 3},
+                                                        {Group::Grade, u"小３"_qs, 0, 12, 17},
+                                                        {Group::Pupil, {}, 8, 11, 4},
+                                                        {Group::School, {}, 0, 13, 2},
+                                                        {Group::Grade, u"小学生全体"_qs, 0, 11, 5},
+                                                        {Group::Grade, u"中学生全体"_qs, 0, 11, 6},
+                                                        {Group::Pupil, {}, 7, 13, 19}});
+  EXPECT_EQ(assignedFacts(s, 7), (std::vector<Problem>{{12, 17}, {13, 2}, {11, 5}, {13, 19}}));
+  EXPECT_EQ(assignedFacts(s, 8), (std::vector<Problem>{{11, 3}, {11, 4}, {13, 2}, {11, 5}}));
+
+  std::vector<AnswerRecord> log;
+  for (int x = 1; x <= 10; ++x) log.push_back(answerOf(kToday, 7, 11, x, Result::Wrong, 8000));
+  const PracticeChoice choice = choosePractice(historiesOf(log), assignedFacts(s, 7));
+  ASSERT_EQ(choice.facts.size(), std::size_t(PracticeChoice::kMaxFacts));
+  // The assigned facts first, the weakest of them first (11×5, always wrong), then the pupil's weakest.
+  EXPECT_EQ(std::vector<Problem>(choice.facts.begin(), choice.facts.begin() + 4),
+            (std::vector<Problem>{{11, 5}, {12, 17}, {13, 2}, {13, 19}}));
+  EXPECT_EQ(choice.facts[4], (Problem{11, 1}));
+
+  // A file that cannot be read at all gives no assignment and does not stop the practice.
+  QFile file(practiceAssignmentsPath(s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray("\xff\xfe\x41\x00", 4));
+  file.close();
+  EXPECT_TRUE(assignedFacts(s, 7).empty());
 }
 
 namespace {
