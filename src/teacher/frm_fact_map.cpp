@@ -99,6 +99,10 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { printMaps(); });
   QObject::connect(Command2, &QPushButton::clicked, this, [this] { saveCsv(); });
   QObject::connect(Command3, &QPushButton::clicked, this, [this] { goBack(); });
+  Command4 = button(QStringLiteral("苦手練習"), 11300, 150, 1800, 700);
+  Command4->setToolTip(QStringLiteral("自分の苦手な問題を20問練習します（時間制限なし）"));
+  QObject::connect(Command4, &QPushButton::clicked, this, [this] { context_.navigator.show(screens::kPractice); });
+  if (audience_ == Audience::Teacher) Command4->hide();
 
   mapView = new FactMapView(this);
   place(mapView, 300, 1700, 14760, 4400);
