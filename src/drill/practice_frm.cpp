@@ -215,7 +215,15 @@ void PracticeFrm::finishPractice() {
   const QString trouble = recordPractice(context_.state, clock, context_.state.currentPupilNo, engine_->answers());
   if (!trouble.isEmpty()) context_.services.boxes.inform(trouble, context_.state.programTitle);
 
-  const PracticeOutcome outcome = practiceOutcome(answers, before, todays, choice_.facts);
+  // A pupil who missed a lot was taken through fewer facts: only those practised are shown.
+  std::vector<Problem> practised;
+  for (const Problem& fact : choice_.facts)
+    for (const AnswerRecord& a : answers)
+      if (a.multiplicand == fact.multiplicand && a.multiplier == fact.multiplier) {
+        practised.push_back(fact);
+        break;
+      }
+  const PracticeOutcome outcome = practiceOutcome(answers, before, todays, practised);
   QStringList lines;
   lines << QStringLiteral("%1問　まちがい %2問").arg(outcome.problems).arg(outcome.wrong);
   lines << QString();
