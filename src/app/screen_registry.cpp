@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/screen_names.h"
 #include "drill/main_frm.h"
+#include "drill/practice_frm.h"
 #include "menu/ranking_memo.h"
 #include "menu/seisekitime1.h"
 #include "outcome/frm_syuuryou.h"
@@ -34,6 +35,7 @@ void registerScreens(AppContext& context) {
   });
   registerWithContext<MainFrm>(context, screens::kDrill);
   registerWithContext<FrmSyuuryou>(context, screens::kOutcome);
+  registerWithContext<PracticeFrm>(context, screens::kPractice);
   registerWithContext<FrmTimeData>(context, screens::kCriteriaEditor);
   registerWithContext<FrmData>(context, screens::kRecordsBrowser);
   context.navigator.registerScreen(screens::kFactMap, [&context] {

@@ -108,3 +108,22 @@ QString damagedAssignmentsNotice(const PracticeAssignments& read) {
       .arg(read.damaged.size())
       .arg(shown.join(u'\n'));
 }
+
+std::vector<PracticeAssignment> assignmentsOfPupil(const std::vector<PracticeAssignment>& lines, int pupilNo,
+                                                   const std::function<bool(const QString& grade)>& inGrade) {
+  std::vector<PracticeAssignment> mine;
+  for (const PracticeAssignment& a : lines) {
+    switch (a.group) {
+      case PracticeAssignment::Group::School:
+        mine.push_back(a);
+        break;
+      case PracticeAssignment::Group::Grade:
+        if (inGrade(a.grade)) mine.push_back(a);
+        break;
+      case PracticeAssignment::Group::Pupil:
+        if (a.pupilNo == pupilNo) mine.push_back(a);
+        break;
+    }
+  }
+  return mine;
+}

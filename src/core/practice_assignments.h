@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 struct AppState;
@@ -42,6 +43,11 @@ QStringList practiceAssignmentLines(const std::vector<PracticeAssignment>& lines
 // the old one, so a failure leaves the old file whole. A failure is a FileError giving the reason.
 void writePracticeAssignments(const QString& path, const std::vector<PracticeAssignment>& lines,
                                const QStringList& damaged = {});
+
+// The lines that apply to one pupil: the school's, those of every grade text the pupil is shown under
+// (`inGrade` says, by the menu's grade rule) and the pupil's own, in the file's order.
+std::vector<PracticeAssignment> assignmentsOfPupil(const std::vector<PracticeAssignment>& lines, int pupilNo,
+                                                   const std::function<bool(const QString& grade)>& inGrade);
 
 // What the lines say about damaged lines; empty when there were none.
 QString damagedAssignmentsNotice(const PracticeAssignments& read);

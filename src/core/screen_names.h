@@ -15,4 +15,6 @@ inline const QString kCriteriaEditor = QStringLiteral("FrmTimeData");
 // The map of weak facts, as the teacher and as a pupil see it.
 inline const QString kFactMap = QStringLiteral("FrmFactMap");
 inline const QString kPupilFactMap = QStringLiteral("FrmFactMapPupil");
+// 苦手練習 and its short outcome.
+inline const QString kPractice = QStringLiteral("FrmPractice");
 }  // namespace screens

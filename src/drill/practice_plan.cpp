@@ -4,6 +4,9 @@
 
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
+#include "core/practice_assignments.h"
+#include "menu/report_helpers.h"
+#include "platform/file_error.h"
 
 namespace {
 // The penalty a wrong answer adds to a run; a fact's weakness weighs its mistakes by it.
@@ -113,6 +116,23 @@ FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo
       readAnswerLog(state, pause, filter, [&histories](const AnswerRecord& answer) { histories.add(answer); });
   if (bytesRead) *bytesRead = reading.bytesRead;
   return histories;
+}
+
+std::vector<Problem> assignedFacts(const AppState& state, int pupilNo) {
+  if (pupilNo < 1 || pupilNo >= int(state.pupilBirthYear.size())) return {};
+  // The menu's grade rule: school year less birth year less six.
+  const int grade = state.schoolYear - state.pupilBirthYear[pupilNo] - 6;
+  PracticeAssignments read;
+  try {
+    read = readPracticeAssignments(practiceAssignmentsPath(state));
+  } catch (const FileError&) {
+    return {};  // a file nobody can read is no reason to stop a pupil's practice; the teacher's map tells
+  }
+  std::vector<Problem> facts;
+  for (const PracticeAssignment& a :
+       assignmentsOfPupil(read.lines, pupilNo, [grade](const QString& text) { return gradeShown(text, grade); }))
+    facts.push_back({a.multiplicand, a.multiplier});
+  return facts;
 }
 
 QString practiceRefusalText(PracticeChoice::Outcome outcome) {

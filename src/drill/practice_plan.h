@@ -69,5 +69,10 @@ PracticeChoice choosePractice(const FactHistories& histories, const std::vector<
 FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
                                 double lastDate, qint64* bytesRead = nullptr);
 
+// The facts a teacher assigned to the pupil in 練習指定.txt: to the whole school, to a grade the pupil
+// belongs to by the student menu's grade rule, or to the pupil. A missing file is none; damaged
+// lines are skipped (the teacher's map tells of them).
+std::vector<Problem> assignedFacts(const AppState& state, int pupilNo);
+
 // The one friendly line for a pupil who gets no practice; empty when there is one.
 QString practiceRefusalText(PracticeChoice::Outcome outcome);

@@ -394,3 +394,8 @@ void seisekitime1::openFactMap() {
   if (menuReady != 1 || !Picture7->isHidden()) return;
   context_.navigator.show(screens::kPupilFactMap);
 }
+
+void seisekitime1::openPractice() {
+  if (menuReady != 1 || !Picture7->isHidden()) return;
+  context_.navigator.show(screens::kPractice);
+}

@@ -83,6 +83,7 @@ class seisekitime1 : public Screen {
   void showOtherPupils();   // Command25
   void closeChartPanel();   // Command18
   void openFactMap();       // Command26
+  void openPractice();      // Command27
   void openTeacherPanel();             // Command8
   void checkPassword(int index);       // Command10
   void closeTeacherPanel();            // Command12
@@ -112,6 +113,7 @@ class seisekitime1 : public Screen {
   QPushButton* Command8;
   QPushButton* Command17;
   QPushButton* Command26;  // the pupil's own map of weak facts
+  QPushButton* Command27;  // 苦手練習
   QScrollBar* HScroll1;
 
   // Level columns; index 0 holds the hidden templates

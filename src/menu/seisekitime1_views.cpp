@@ -71,6 +71,10 @@ void seisekitime1::buildViewControls() {
   place(Command26, 11450, 1800, 1750, 420);
   Command26->setToolTip(QStringLiteral("まちがえやすい問題、時間のかかる問題を表で見ます"));
   QObject::connect(Command26, &QPushButton::clicked, this, [this] { openFactMap(); });
+  Command27 = new QPushButton(QStringLiteral("苦手練習"), this);
+  place(Command27, 9600, 1800, 1750, 420);
+  Command27->setToolTip(QStringLiteral("自分の苦手な問題を20問練習します（時間制限なし）"));
+  QObject::connect(Command27, &QPushButton::clicked, this, [this] { openPractice(); });
 
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setMinimum(1);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
@@ -95,10 +96,20 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
   };
   Command1 = button(QStringLiteral("印刷"), 8600, 980, 1700, 560);
   Command2 = button(QStringLiteral("CSVで保存"), 10500, 980, 2100, 560);
-  Command3 = button(QStringLiteral("戻る"), 13300, 150, 1750, 700);
+  Command3 = button(QStringLiteral("戻る(0)"), 13300, 150, 1750, 700);
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { printMaps(); });
   QObject::connect(Command2, &QPushButton::clicked, this, [this] { saveCsv(); });
   QObject::connect(Command3, &QPushButton::clicked, this, [this] { goBack(); });
+  // Escape and the key the button names leave the map, whichever control has the focus.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_0)}) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] { goBack(); });
+  }
+  Command4 = button(QStringLiteral("苦手練習"), 11300, 150, 1800, 700);
+  Command4->setToolTip(QStringLiteral("自分の苦手な問題を20問練習します（時間制限なし）"));
+  QObject::connect(Command4, &QPushButton::clicked, this, [this] { context_.navigator.show(screens::kPractice); });
+  if (audience_ == Audience::Teacher) Command4->hide();
 
   mapView = new FactMapView(this);
   place(mapView, 300, 1700, 14760, 4400);

@@ -52,6 +52,7 @@ class FrmFactMap : public Screen {
   QPushButton* Command1;    // 印刷
   QPushButton* Command2;    // CSVで保存
   QPushButton* Command3;    // 戻る
+  QPushButton* Command4;    // 苦手練習, on the pupil's map
 
  private:
   FactMap build(const FactGroup& group) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
 #include <map>
 #include <random>
@@ -10,6 +11,7 @@
 #include "drill/practice_schedule.h"
 #include "platform/random_source.h"
 #include "core/app_state.h"
+#include "core/practice_assignments.h"
 #include "support/answer_log_file.h"
 #include "support/fakes.h"
 #include "support/temp_installation.h"
@@ -119,6 +121,44 @@ TEST(PracticeChoice, OnlyThePupilsAnswersOfThePeriodCount) {
   EXPECT_EQ(choosePractice(none, {}).outcome, PracticeChoice::Outcome::NoAnswers);
 }
 
+// A pupil gets the school's facts, those of every grade text they are shown under by the menu's grade
+// rule, and their own; not another grade's or another pupil's. They come first in the choice.
+TEST(PracticeChoice, AssignedFactsOfThePupilsSchoolGradeAndOwn) {
+  TempInstallation inst;
+  AppState s;
+  s.programDataFolder = inst.programDataFolder();
+  s.schoolYear = 2026;
+  s.pupilBirthYear.assign(5001, 0);
+  s.pupilBirthYear[7] = 2017;  // 小３
+  s.pupilBirthYear[8] = 2016;  // 小４
+  using Group = PracticeAssignment::Group;
+  writePracticeAssignments(practiceAssignmentsPath(s), {{Group::Grade, u"小４"_qs, 0, 11, 3},
+                                                        {Group::Grade, u"小３"_qs, 0, 12, 17},
+                                                        {Group::Pupil, {}, 8, 11, 4},
+                                                        {Group::School, {}, 0, 13, 2},
+                                                        {Group::Grade, u"小学生全体"_qs, 0, 11, 5},
+                                                        {Group::Grade, u"中学生全体"_qs, 0, 11, 6},
+                                                        {Group::Pupil, {}, 7, 13, 19}});
+  EXPECT_EQ(assignedFacts(s, 7), (std::vector<Problem>{{12, 17}, {13, 2}, {11, 5}, {13, 19}}));
+  EXPECT_EQ(assignedFacts(s, 8), (std::vector<Problem>{{11, 3}, {11, 4}, {13, 2}, {11, 5}}));
+
+  std::vector<AnswerRecord> log;
+  for (int x = 1; x <= 10; ++x) log.push_back(answerOf(kToday, 7, 11, x, Result::Wrong, 8000));
+  const PracticeChoice choice = choosePractice(historiesOf(log), assignedFacts(s, 7));
+  ASSERT_EQ(choice.facts.size(), std::size_t(PracticeChoice::kMaxFacts));
+  // The assigned facts first, the weakest of them first (11×5, always wrong), then the pupil's weakest.
+  EXPECT_EQ(std::vector<Problem>(choice.facts.begin(), choice.facts.begin() + 4),
+            (std::vector<Problem>{{11, 5}, {12, 17}, {13, 2}, {13, 19}}));
+  EXPECT_EQ(choice.facts[4], (Problem{11, 1}));
+
+  // A file that cannot be read at all gives no assignment and does not stop the practice.
+  QFile file(practiceAssignmentsPath(s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray("\xff\xfe\x41\x00", 4));
+  file.close();
+  EXPECT_TRUE(assignedFacts(s, 7).empty());
+}
+
 namespace {
 // A pupil whose every fact has a chance of being answered wrong and a typical time; weak facts are
 // more often wrong and slower.
@@ -143,59 +183,101 @@ struct SimulatedPupil {
 };
 }  // namespace
 
-// Over many seeded practices on simulated pupils who have met most facts: most problems come from the
-// weakest quarter of the met facts, a missed fact is back 3 to 5 problems later, no fact comes twice in
-// a row, every chosen fact comes at least twice, and a practice has its 20 problems.
+namespace {
+// How the pupil answers during the practice: the simulated pupil as they are, or a fixed pattern.
+enum class Answers { AsThePupil, AllWrong, AllRightFast, AllRightSlow, MostlyWrong, Alternating };
+
+struct Practised {
+  std::vector<Problem> order;
+  std::vector<bool> wrong;
+};
+
+Practised practise(const PracticeChoice& choice, SimulatedPupil& pupil, Answers model, unsigned seed) {
+  SeededRandom random;
+  random.seed(seed);
+  PracticeSchedule schedule(choice.facts, choice.spacers, random);
+  std::mt19937 coin(seed);
+  Practised p;
+  while (!schedule.done()) {
+    const Problem fact = schedule.next();
+    AnswerRecord a = pupil.answer(fact, kToday);
+    bool right = a.result == Result::Right;
+    int ms = a.answerMs;
+    switch (model) {
+      case Answers::AsThePupil: break;
+      case Answers::AllWrong: right = false; break;
+      case Answers::AllRightFast: right = true, ms = 1500; break;
+      case Answers::AllRightSlow: right = true, ms = 6000; break;
+      case Answers::MostlyWrong: right = std::bernoulli_distribution(0.2)(coin); break;
+      case Answers::Alternating: right = p.order.size() % 2 == 0; break;
+    }
+    p.order.push_back(fact);
+    p.wrong.push_back(!right);
+    schedule.answered(right, ms);
+  }
+  return p;
+}
+}  // namespace
+
+// Over many seeded practices on simulated pupils who have met most facts, answering as they are or
+// in fixed patterns (all wrong among them): no fact twice in a row, a missed fact back 3 to 5 problems
+// later unless the practice ended first, every fact taken in at least twice and the weakest taken in
+// first, 20 problems, and at least 60 % of them from the weakest quarter of the met facts.
 TEST(PracticeSchedule, SeededPracticesKeepTheirSpacing) {
+  const Answers models[] = {Answers::AsThePupil,   Answers::AllWrong,    Answers::AllRightFast,
+                            Answers::AllRightSlow, Answers::MostlyWrong, Answers::Alternating};
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE(seed);
-    SimulatedPupil pupil(seed);
-    std::vector<AnswerRecord> log;
-    for (int i = 0; i < 60; ++i)
-      if (seed % 3 != 0 || i % 4 != 0)  // some pupils have not met every fact
-        for (int k = 0; k < 3; ++k) log.push_back(pupil.answer(FactHistories::factAt(i), kToday - 10 + k));
-    const FactHistories histories = historiesOf(log);
-    const PracticeChoice choice = choosePractice(histories, {});
-    ASSERT_EQ(choice.outcome, PracticeChoice::Outcome::Practice);
+    for (Answers model : models) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " answers " << int(model));
+      SimulatedPupil pupil(seed);
+      std::vector<AnswerRecord> log;
+      for (int i = 0; i < 60; ++i)
+        if (seed % 3 != 0 || i % 4 != 0)  // some pupils have not met every fact
+          for (int k = 0; k < 3; ++k) log.push_back(pupil.answer(FactHistories::factAt(i), kToday - 10 + k));
+      const FactHistories histories = historiesOf(log);
+      const PracticeChoice choice = choosePractice(histories, {});
+      ASSERT_EQ(choice.outcome, PracticeChoice::Outcome::Practice);
 
-    std::vector<Problem> met;
-    for (int i = 0; i < 60; ++i)
-      if (histories.of(FactHistories::factAt(i)).met()) met.push_back(FactHistories::factAt(i));
-    std::stable_sort(met.begin(), met.end(), [&](const Problem& a, const Problem& b) {
-      return histories.of(a).weakness() > histories.of(b).weakness();
-    });
-    met.resize(met.size() / 4);
+      std::vector<Problem> met;
+      for (int i = 0; i < 60; ++i)
+        if (histories.of(FactHistories::factAt(i)).met()) met.push_back(FactHistories::factAt(i));
+      std::stable_sort(met.begin(), met.end(), [&](const Problem& a, const Problem& b) {
+        return histories.of(a).weakness() > histories.of(b).weakness();
+      });
+      met.resize(met.size() / 4);
 
-    SeededRandom random;
-    random.seed(seed);
-    PracticeSchedule schedule(choice.facts, choice.spacers, random);
-    std::vector<Problem> order;
-    std::vector<bool> wrong;
-    while (!schedule.done()) {
-      const Problem fact = schedule.next();
-      const AnswerRecord a = pupil.answer(fact, kToday);
-      order.push_back(fact);
-      wrong.push_back(a.result == Result::Wrong);
-      schedule.answered(a.result == Result::Right, a.answerMs);
-    }
-    ASSERT_EQ(order.size(), std::size_t(PracticeSchedule::kProblems));
-    int fromWeakest = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      if (std::find(met.begin(), met.end(), order[i]) != met.end()) ++fromWeakest;
-      if (i > 0) {
-        EXPECT_NE(order[i], order[i - 1]) << i;
+      const Practised p = practise(choice, pupil, model, seed);
+      const std::vector<Problem>& order = p.order;
+      ASSERT_EQ(order.size(), std::size_t(PracticeSchedule::kProblems));
+      int fromWeakest = 0;
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        if (std::find(met.begin(), met.end(), order[i]) != met.end()) ++fromWeakest;
+        if (i > 0) {
+          EXPECT_NE(order[i], order[i - 1]) << i;
+        }
+        if (p.wrong[i]) {
+          std::size_t back = i + 1;
+          while (back < order.size() && order[back] != order[i]) ++back;
+          // A window that runs past the end: back within it by the last problem, or not at all.
+          const bool inWindow = back >= i + 3 && back <= i + 5;
+          EXPECT_TRUE(inWindow || (i + 5 >= order.size() && back == order.size()))
+              << "problem " << i << " back at " << back;
+        }
       }
-      if (wrong[i]) {
-        // Back 3 to 5 problems later, or not before the practice ends.
-        std::size_t back = i + 1;
-        while (back < order.size() && order[back] != order[i]) ++back;
-        EXPECT_TRUE(back == order.size() || (back >= i + 3 && back <= i + 5)) << "problem " << i << " back at " << back;
-        if (i + 5 < order.size()) EXPECT_LE(back, i + 5) << "problem " << i;
+      if (choice.spacers.empty()) {
+        EXPECT_GE(fromWeakest * 10, 6 * PracticeSchedule::kProblems);
+      }
+      bool takenIn = true;
+      for (const Problem& fact : choice.facts) {
+        const auto times = std::count(order.begin(), order.end(), fact);
+        if (times == 0) {
+          takenIn = false;
+        } else {
+          EXPECT_TRUE(takenIn) << "a weaker fact was left out before " << practiceFactText(fact).toStdString();
+        }
+        EXPECT_NE(times, 1) << practiceFactText(fact).toStdString();
       }
     }
-    EXPECT_GE(fromWeakest * 10, 6 * PracticeSchedule::kProblems);
-    for (const Problem& fact : choice.facts)
-      EXPECT_GE(std::count(order.begin(), order.end(), fact), 2);
   }
 }
 
@@ -214,19 +296,31 @@ TEST(PracticeSchedule, AQuickRightFactIsSpacedFurtherThanASlowOne) {
   for (int slow : {2, 3, 4}) EXPECT_GT(seen[1][1] - seen[1][0], seen[slow][1] - seen[slow][0]) << slow;
 }
 
-TEST(PracticeSchedule, APupilWrongEveryTimeStillMeetsEveryFactTwice) {
-  SeededRandom random;
-  random.seed(3);
+// Eight chosen facts: a pupil who answers every one right goes through all eight; one wrong every
+// time goes through fewer, the weakest, each at least twice, rotating so each is back in time.
+TEST(PracticeSchedule, APupilWrongEveryTimeIsTakenThroughFewerFacts) {
   std::vector<Problem> facts;
   for (int x = 1; x <= 8; ++x) facts.push_back({13, x});
-  PracticeSchedule schedule(facts, {}, random);
-  std::vector<Problem> order;
-  while (!schedule.done()) {
-    order.push_back(schedule.next());
-    schedule.answered(false, 9000);
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right);
+    SeededRandom random;
+    random.seed(3);
+    PracticeSchedule schedule(facts, {}, random);
+    std::vector<Problem> order;
+    while (!schedule.done()) {
+      order.push_back(schedule.next());
+      schedule.answered(right, right ? 2000 : 9000);
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) EXPECT_NE(order[i], order[i - 1]);
+    std::size_t taken = 0;
+    while (taken < facts.size() && std::count(order.begin(), order.end(), facts[taken]) > 0) ++taken;
+    for (std::size_t k = 0; k < facts.size(); ++k)
+      EXPECT_EQ(std::count(order.begin(), order.end(), facts[k]) >= 2, k < taken) << k;
+    if (right)
+      EXPECT_EQ(taken, facts.size());
+    else
+      EXPECT_TRUE(taken >= 3 && taken < facts.size()) << taken;
   }
-  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_NE(order[i], order[i - 1]);
-  for (const Problem& fact : facts) EXPECT_GE(std::count(order.begin(), order.end(), fact), 2);
 }
 
 TEST(PracticeOutcome, CountsProblemsAndComparesTodayWithTheDaysBefore) {

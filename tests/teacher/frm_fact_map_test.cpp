@@ -211,3 +211,33 @@ TEST(FactMapViewTest, ArrowsMoveTheSelectionAndTheMouseShowsTheCellUnderIt) {
   EXPECT_EQ(view.shownFact(), (Fact{13, 20}));
   EXPECT_EQ(view.detailText(), u"13×20　回答数 0　まちがい数 0　中央値 なし"_qs);
 }
+
+// Escape and "戻る(0)"'s key leave the map whichever control has the focus; the 苦手練習 buttons on
+// the menu and on the pupil's own map open the practice.
+TEST_F(FactMapScreen, EscapeAndZeroLeaveTheMapAndThePracticeStartsFromMenuAndMap) {
+  app.choosePupil(1);
+  app.installation.writeResults({});
+  for (int key : {int(Qt::Key_Escape), int(Qt::Key_0)}) {
+    SCOPED_TRACE(key);
+    for (const QString& name : {screens::kFactMap, screens::kPupilFactMap}) {
+      app.navigator.show(name);
+      auto* screen = app.screen<FrmFactMap>(name);
+      ASSERT_TRUE(screen);
+      QWidget* focused = name == screens::kFactMap ? static_cast<QWidget*>(screen->List1) : screen->mapView;
+      focused->setFocus();
+      QTest::keyClick(focused, Qt::Key(key));
+      EXPECT_EQ(app.current(), screens::kStudentMenu) << name.toStdString();
+      EXPECT_FALSE(app.navigator.isLoaded(name));
+    }
+  }
+  auto* menu = app.screen<seisekitime1>(screens::kStudentMenu);
+  ASSERT_TRUE(menu && menu->Command27->isVisible());
+  click(menu->Command27);
+  EXPECT_EQ(app.current(), screens::kPractice);
+  app.navigator.show(screens::kPupilFactMap);
+  auto* map = app.screen<FrmFactMap>(screens::kPupilFactMap);
+  ASSERT_TRUE(map->Command4->isVisible());
+  click(map->Command4);
+  EXPECT_EQ(app.current(), screens::kPractice);
+  EXPECT_FALSE(app.navigator.isLoaded(screens::kPupilFactMap));
+}
