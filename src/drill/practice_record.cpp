@@ -1,6 +1,6 @@
 #include "drill/practice_record.h"
 
-#include "core/answer_log.h"
+#include "core/run_recording.h"
 #include "core/result_record.h"
 #include "platform/clock.h"
 
