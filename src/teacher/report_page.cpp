@@ -146,8 +146,7 @@ void drawWeakFacts(PagePen& pen, const QRectF& box, const MonthlyReport& report)
            Qt::AlignLeft | Qt::AlignVCenter, true);
   const double rowH = 18;
   const double widths[] = {0.18, 0.28, 0.28, 0.26};
-  const QStringList head = {QStringLiteral("問題"), QStringLiteral("今月 中央値 ×まちがい"),
-                            QStringLiteral("先月"), QStringLiteral("")};
+  const QStringList head = {QStringLiteral("問題"), QStringLiteral("今月"), QStringLiteral("先月"), QStringLiteral("")};
   double y = box.top() + 20;
   auto row = [&](const QStringList& cells, bool bold) {
     double x = box.left();
@@ -165,6 +164,7 @@ void drawWeakFacts(PagePen& pen, const QRectF& box, const MonthlyReport& report)
   }
   for (const WeakFactLine& line : report.weakFacts)
     row({factText(line.fact), cellText(line.month), cellText(line.before), trendText(line.trend)}, false);
+  pen.text({box.left(), y + 2, box.width(), 14}, QStringLiteral("中央値（正しい答えの時間）と ×まちがいの数"), 9);
 }
 
 void drawLevels(PagePen& pen, const QRectF& box, const MonthlyReport& report) {
@@ -278,9 +278,9 @@ void drawCertificatePage(QPainter& painter, const QSizeF& page, double unitsPerP
   pen.text({100, 150, w - 200, 44}, certificate.pupilName + QStringLiteral("　殿"), 28, Qt::AlignCenter, true);
   pen.text({100, 220, w - 200, 36},
            QStringLiteral("レベル%1　%2").arg(certificate.level).arg(certificate.levelName), 24, Qt::AlignCenter);
-  pen.text({120, 275, w - 240, 70},
-           QStringLiteral("あなたは かけ算ドリルの このレベルを みごとに クリアしました。\nその努力を たたえ ここに 認定します。"),
-           16, Qt::AlignCenter);
+  pen.text({120, 275, w - 240, 30}, QStringLiteral("あなたは かけ算ドリルの このレベルを みごとに クリアしました。"), 16,
+           Qt::AlignCenter);
+  pen.text({120, 305, w - 240, 30}, QStringLiteral("その努力を たたえ ここに 認定します。"), 16, Qt::AlignCenter);
   pen.text({100, 380, w - 200, 30}, reportDateText(certificate.clearDate), 16, Qt::AlignCenter);
   pen.text({100, 430, w - 200, 36}, certificate.school, 20, Qt::AlignCenter, true);
 }

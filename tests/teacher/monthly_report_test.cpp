@@ -251,8 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClearCase{"ThirdRunWithinTheWeek", {{0.4, 60}, {1.4, 60}, {2.4, 60}, {3.4, 60}}, 3, 15, 7},
         ClearCase{"RunsTooFarApart", {{0.4, 60}, {7.4, 60}, {14.4, 60}, {21.4, 60}}, 3, 15, 7},
-        // The first run leaves the window exactly at the seventh day's start.
-        ClearCase{"WindowEdge", {{0.9, 60}, {5.2, 60}, {6.95, 60}, {7.5, 60}}, 3, 15, 7},
+        // The first run's day has left the window a week later, whatever the time of day.
+        ClearCase{"WindowEdge", {{0.9, 60}, {5.2, 60}, {7.5, 60}}, 3, 15, 7},
+        ClearCase{"LastDayOfTheWindow", {{0.9, 60}, {5.2, 60}, {6.95, 60}}, 3, 15, 7},
+        ClearCase{"RunAtMidnight", {{0.5, 60}, {3.5, 60}, {7.0, 60}}, 3, 15, 7},
         ClearCase{"PointsShortUntilAQuickRun", {{0.4, 100}, {0.5, 100}, {0.6, 100}, {0.7, 30}}, 3, 20, 7},
         ClearCase{"TimedOutRunsAreNoRuns", {{0.4, 6000}, {0.5, 99999}, {0.6, 50}, {0.7, 50}}, 3, 0, 7},
         ClearCase{"LateArrivalInTheFile", {{2.4, 60}, {0.4, 60}, {1.4, 60}}, 3, 15, 7},
