@@ -31,8 +31,12 @@ int basePoints(int passTime, int runTime) {
 }
 
 int runPoints(const AppState& state, int level, int runTime) {
+  return runPoints(state.passTime[level], state.pointFactor[level], runTime);
+}
+
+int runPoints(int passTime, float pointFactor, int runTime) {
   // In single precision, as the factor is kept: 1.4f x 5 must give 7, not 6.9999...
-  const float points = state.pointFactor[level] * float(basePoints(state.passTime[level], runTime));
+  const float points = pointFactor * float(basePoints(passTime, runTime));
   if (std::isnan(points)) return 0;
   return int(std::floor(std::clamp(points, -kMostPointsPerRun, kMostPointsPerRun)));
 }

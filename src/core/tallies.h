@@ -10,6 +10,8 @@ class Pause;
 // menu counts. A pass time of 0 or less (a typo in the criteria) scores the run as one exactly at the
 // pass time.
 int runPoints(const AppState& state, int level, int runTime);
+// The same on a level's pass time and point factor given apart from the state.
+int runPoints(int passTime, float pointFactor, int runTime);
 // The base of runPoints, before the point factor.
 int basePoints(int passTime, int runTime);
 

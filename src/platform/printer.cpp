@@ -5,9 +5,9 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 
-QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> printer, bool landscape) : printer_(std::move(printer)) {
   printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
+  printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   started_ = painter_.begin(printer_.get());
 }
 
@@ -32,12 +32,16 @@ bool QtPrintJob::finish() {
 
 bool SystemPrinter::available() const { return !QPrinterInfo::defaultPrinter().isNull(); }
 
-std::unique_ptr<PrintJob> SystemPrinter::startJob(const QString& title) {
+std::unique_ptr<PrintJob> SystemPrinter::startJob(const QString& title) { return start(title, false); }
+
+std::unique_ptr<PrintJob> SystemPrinter::startLandscapeJob(const QString& title) { return start(title, true); }
+
+std::unique_ptr<PrintJob> SystemPrinter::start(const QString& title, bool landscape) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return nullptr;
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   printer->setDocName(title);
-  auto job = std::make_unique<QtPrintJob>(std::move(printer));
+  auto job = std::make_unique<QtPrintJob>(std::move(printer), landscape);
   if (!job->started()) return nullptr;
   return job;
 }
@@ -48,13 +52,30 @@ QString PdfPrinter::jobPath(int job) const {
   return QDir(folder_).filePath(QStringLiteral("%1-%2.pdf").arg(prefix_).arg(job));
 }
 
-std::unique_ptr<PrintJob> PdfPrinter::startJob(const QString& title) {
+namespace {
+std::unique_ptr<QtPrintJob> pdfJob(const QString& path, const QString& title, bool landscape) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(jobPath(jobs_ + 1));
+  printer->setOutputFileName(path);
   printer->setDocName(title);
-  auto job = std::make_unique<QtPrintJob>(std::move(printer));
+  auto job = std::make_unique<QtPrintJob>(std::move(printer), landscape);
   if (!job->started()) return nullptr;
-  ++jobs_;
   return job;
+}
+}  // namespace
+
+std::unique_ptr<PrintJob> PdfPrinter::startJob(const QString& title) {
+  auto job = pdfJob(jobPath(jobs_ + 1), title, false);
+  if (job) ++jobs_;
+  return job;
+}
+
+std::unique_ptr<PrintJob> PdfPrinter::startLandscapeJob(const QString& title) {
+  auto job = pdfJob(jobPath(jobs_ + 1), title, true);
+  if (job) ++jobs_;
+  return job;
+}
+
+std::unique_ptr<PrintJob> startPdfFile(const QString& path, const QString& title) {
+  return pdfJob(path, title, false);
 }

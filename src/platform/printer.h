@@ -29,13 +29,15 @@ class Printer {
   virtual bool available() const = 0;
   // A job named after what it prints; null when it could not be started.
   virtual std::unique_ptr<PrintJob> startJob(const QString& title) = 0;
+  // The same on A4 landscape pages; null where the printer cannot turn its pages.
+  virtual std::unique_ptr<PrintJob> startLandscapeJob(const QString&) { return nullptr; }
 };
 
 // A job drawn through Qt PrintSupport, to a printer queue or to a PDF file alike.
 class QtPrintJob final : public PrintJob {
  public:
-  // Sets A4 portrait on the printer and starts painting; check started() afterwards.
-  explicit QtPrintJob(std::unique_ptr<QPrinter> printer);
+  // Sets A4 (portrait unless told) on the printer and starts painting; check started() afterwards.
+  explicit QtPrintJob(std::unique_ptr<QPrinter> printer, bool landscape = false);
   ~QtPrintJob() override;
 
   bool started() const { return started_; }
@@ -57,6 +59,10 @@ class SystemPrinter final : public Printer {
  public:
   bool available() const override;
   std::unique_ptr<PrintJob> startJob(const QString& title) override;
+  std::unique_ptr<PrintJob> startLandscapeJob(const QString& title) override;
+
+ private:
+  static std::unique_ptr<PrintJob> start(const QString& title, bool landscape);
 };
 
 // Every job into a PDF file of its own in a folder: <folder>/<prefix>-1.pdf, -2.pdf, ...
@@ -65,6 +71,7 @@ class PdfPrinter final : public Printer {
   PdfPrinter(QString folder, QString prefix = QStringLiteral("job"));
   bool available() const override { return true; }
   std::unique_ptr<PrintJob> startJob(const QString& title) override;
+  std::unique_ptr<PrintJob> startLandscapeJob(const QString& title) override;
 
   int jobCount() const { return jobs_; }
   QString jobPath(int job) const;  // 1-based
@@ -74,3 +81,6 @@ class PdfPrinter final : public Printer {
   QString prefix_;
   int jobs_ = 0;
 };
+
+// A job into the PDF file at the path, A4 portrait; null when the file cannot be written.
+std::unique_ptr<PrintJob> startPdfFile(const QString& path, const QString& title);
