@@ -8,10 +8,6 @@
 #include <QSet>
 #include <QtEndian>
 
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -28,6 +24,7 @@
 #include "platform/share_lane.h"
 #include "platform/resolve_file_name.h"
 #include "platform/text_codec.h"
+#include "platform/turn_lock.h"
 
 namespace {
 
@@ -177,35 +174,12 @@ bool anythingWaiting(const AppState& state) {
 
 namespace {
 
-// One delivery at a time per outbox, across the copies of the program on this account: a lock held
-// by the lane for as long as it delivers. A copy that finds it taken leaves the delivery to the copy
-// holding it.
-class DeliveryTurn {
- public:
-  explicit DeliveryTurn(const QString& outboxPath) {
-    if (outboxPath.isEmpty()) return;
-    QDir().mkpath(QFileInfo(outboxPath).path());
-    const QByteArray path = (outboxPath + QStringLiteral(".lock")).toLocal8Bit();
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0) taken_ = true;
-  }
-  ~DeliveryTurn() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool taken() const { return taken_; }
-
- private:
-  int fd_ = -1;
-  bool taken_ = false;
-};
-
-// How a waiting record is known on the share: the bytes that name it. A run's 44 bytes are its own
-// (date, second, pupil, level and time); an answer's 32 carry its run's stamp, the fact, the result
-// and the milliseconds, so two answers alike in all of them do not happen.
+// A waiting record is known on the share by its whole content. A run's 44 bytes are its own (date,
+// second, pupil, level and time); an answer's 32 carry its run's stamp, the fact, the result and the
+// milliseconds, so two answers alike in all of them do not happen.
 struct Identity {
   int recordSize;
-  int keySize;  // the first keySize bytes name the record
-  QByteArray keyOf(const char* record) const { return QByteArray(record, keySize); }
+  QByteArray keyOf(const char* record) const { return QByteArray(record, recordSize); }
   static double dateOf(const char* record) { return qFromLittleEndian<double>(record); }
 };
 
@@ -327,13 +301,14 @@ struct Delivery {
 Delivery deliverOnLane(const Places& places) {
   Delivery delivery;
   const RecordOutbox& runs = places.runs;
-  const DeliveryTurn turn(runs.outboxPath());
+  // One delivery at a time per outbox, across the copies of the program on this account.
+  const TurnLock turn(runs.outboxPath() + QStringLiteral(".lock"));
   if (!turn.taken()) return delivery;
   ShareMemory& memory = memoryOf(places.results);
   // What was sent joins the records last read in the same moment as it leaves the outbox, so a
   // screen that goes on without the share counts every run once.
   std::unique_lock<std::mutex> held(memory.mutex, std::defer_lock);
-  const Sent sentRuns = sendWaiting(places.results, runs, Identity{ResultRecord::kSize, ResultRecord::kSize},
+  const Sent sentRuns = sendWaiting(places.results, runs, Identity{ResultRecord::kSize},
                                     kWriteFailure, [&](const QByteArray& sent) {
                                       held.lock();
                                       if (memory.loaded) memory.lastRead += sent;
@@ -347,7 +322,7 @@ Delivery deliverOnLane(const Places& places) {
   if (!sentRuns.allSent) return delivery;
 
   const Sent sentAnswers = sendWaiting(places.answers, places.runAnswers,
-                                       Identity{AnswerRecord::kSize, AnswerRecord::kSize}, kLogWriteFailure, {});
+                                       Identity{AnswerRecord::kSize}, kLogWriteFailure, {});
   // The answers are not worth a pupil's attention; their trouble goes to the program's output.
   if (!sentAnswers.fault.isEmpty() || !sentAnswers.notice.isEmpty())
     qWarning("waiting answers not delivered: %s", qPrintable(sentAnswers.fault + sentAnswers.notice));
