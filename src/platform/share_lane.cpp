@@ -47,6 +47,8 @@ struct Call {
   bool givenUp = false;
 };
 
+constexpr std::chrono::milliseconds kQuietBeforeEventsMs(100);
+
 bool onScreenThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -107,10 +109,13 @@ bool ShareLane::run(const Task& task, int quietMs) {
 
   using Clock = std::chrono::steady_clock;
   qint64 seen = impl_->activity.load();
-  Clock::time_point lastSign = Clock::now();
+  const Clock::time_point started = Clock::now();
+  Clock::time_point lastSign = started;
   const bool screen = onScreenThread();
   while (!call->done) {
-    if (screen) {
+    // A share that answers at once is simply waited for: letting window events run would paint
+    // the screen half-made. One that takes longer gets the screen kept alive meanwhile.
+    if (screen && Clock::now() - started > kQuietBeforeEventsMs) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       if (call->done) break;
     }
