@@ -139,7 +139,8 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
   place(Label3, 7700, 6250, 7360, 450);
   setFontPoints(Label3, 11);
   List1 = new QListWidget(this);
-  List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Each click chooses a pupil or takes them out again, without Ctrl or Shift.
+  List1->setSelectionMode(QAbstractItemView::MultiSelection);
   List1->setFont(fixedPitchJapaneseFont());
   setBackColour(List1, kListColour);
   place(List1, 7700, 6750, 7360, 4500);
@@ -338,13 +339,11 @@ void FrmFactMap::periodChosen(FactPeriod period) {
 }
 
 void FrmFactMap::pupilsChosen() {
-  // The map shows the pupil clicked last among those chosen; printing takes them all.
+  // The map covers every chosen pupil; printing gives each a page of their own.
   const std::vector<int> pupils = chosenPupils();
   if (pupils.empty()) return;
-  QListWidgetItem* current = List1->currentItem();
-  const int shown = current && current->isSelected() ? pupilOfLine(current->text()) : pupils.front();
   Combo1->setCurrentIndex(Combo1->findText(kPupilsItem));
-  group_ = FactGroup::pupil(shown);
+  group_ = FactGroup::ofPupils(pupils);
   showMap();
 }
 

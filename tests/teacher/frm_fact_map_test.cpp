@@ -338,3 +338,32 @@ TEST_F(FactMapScreen, DamagedAssignmentLinesAreToldOnceAndKept) {
   EXPECT_EQ(assignmentFileLines(*app.state), (QStringList{u"種類,対象,段,かける数"_qs, u"学年,小４,12,8"_qs,
                                                            u"学年,小４,13,1"_qs, u"学校,,14,3"_qs}));
 }
+
+// Each click in the pupil list adds a pupil or takes one out; the map, its weakest list and its CSV
+// (the CSV is the map on screen) cover every chosen pupil, and "練習に指定" writes a line for each.
+TEST_F(FactMapScreen, ClicksChooseSeveralPupilsAndTheMapCoversThemAll) {
+  FrmFactMap* screen = openTeacherMap();
+  QListWidget* list = screen->List1;
+  auto clickRow = [list](int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+  };
+  clickRow(0);
+  clickRow(1);
+  EXPECT_EQ(screen->chosenPupils(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(screen->group().pupils, (std::vector<int>{1, 2}));
+  EXPECT_EQ(screen->Label1->text(), u"苦手マップ　山田太郎・佐藤花子　30日"_qs);
+  EXPECT_EQ(screen->mapView->map().cell(12, 7).answers, 3);
+  EXPECT_EQ(screen->mapView->map().cell(13, 20).answers, 1);
+  EXPECT_EQ(screen->List2->count(), 2);
+
+  screen->mapView->toggleMark({11, 9});
+  click(screen->Command5);
+  EXPECT_EQ(assignmentFileLines(*app.state),
+            (QStringList{u"種類,対象,段,かける数"_qs, u"生徒,1,11,9"_qs, u"生徒,2,11,9"_qs}));
+
+  clickRow(0);  // taken out again
+  EXPECT_EQ(screen->group().pupils, (std::vector<int>{2}));
+  EXPECT_EQ(screen->mapView->map().cell(12, 7).answers, 0);
+  EXPECT_EQ(screen->Label1->text(), u"苦手マップ　佐藤花子　30日"_qs);
+  EXPECT_EQ(screen->mapView->assigned(), (std::vector<Fact>{{11, 9}}));
+}
