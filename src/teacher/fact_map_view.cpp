@@ -162,17 +162,23 @@ void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, cons
   for (const SpeedBandLegend& entry : speedBandLegend()) swatch(speedBandColour(entry.band), entry.text);
   swatch(speedBandColour(SpeedBand::NoAnswers), QStringLiteral("正解なし"));
   swatch(Qt::white, QStringLiteral("回答なし"));
-  // The practice mark: a white swatch with the blue corner.
-  const QPointF corner(x, top);
-  swatch(Qt::white, QStringLiteral("練習に指定"));
+  painter.setPen(QColor(170, 0, 0));
+  const QString marksText = QStringLiteral("赤い角と×N：まちがい数　　△N：やり直して正解（中央値には入れません）　　"
+                                           "数字：正解の中央値（秒）　　");
+  painter.drawText(QRectF(grid.origin.x(), top + h * 1.3, c * 20, h), Qt::AlignLeft | Qt::AlignVCenter, marksText);
+  // The practice mark after them: a white swatch with the blue corner.
+  x = grid.origin.x() + painter.fontMetrics().horizontalAdvance(marksText);
+  const QPointF corner(x, top + h * 1.3);
+  painter.fillRect(QRectF(corner, QSizeF(h, h)), Qt::white);
+  painter.setPen(QPen(QColor(120, 120, 120), 0));
+  painter.drawRect(QRectF(corner, QSizeF(h, h)));
   painter.setBrush(kAssignedColour);
   painter.setPen(Qt::NoPen);
   painter.drawPolygon(QPolygonF({corner, corner + QPointF(h * 0.6, 0), corner + QPointF(0, h * 0.6)}));
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QColor(170, 0, 0));
-  painter.drawText(QRectF(grid.origin.x(), top + h * 1.3, c * 20, h), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("赤い角と×N：まちがい数　　△N：やり直して正解（中央値には入れません）　　"
-                                  "数字：正解の中央値（秒）"));
+  painter.setPen(kAssignedColour);
+  painter.drawText(QRectF(x + h * 1.2, top + h * 1.3, c * 4, h), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("練習に指定"));
   painter.restore();
 }
 

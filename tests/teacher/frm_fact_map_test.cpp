@@ -245,6 +245,10 @@ TEST_F(FactMapScreen, EscapeAndZeroLeaveTheMapAndThePracticeStartsFromMenuAndMap
       auto* screen = app.screen<FrmFactMap>(name);
       ASSERT_TRUE(screen);
       QWidget* focused = name == screens::kFactMap ? static_cast<QWidget*>(screen->List1) : screen->mapView;
+      // Shortcuts reach only the active window; on the offscreen platform the host window may not
+      // be active yet after the previous test's window went away.
+      focused->window()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(focused->window()));
       focused->setFocus();
       QTest::keyClick(focused, Qt::Key(key));
       EXPECT_EQ(app.current(), screens::kStudentMenu) << name.toStdString();
