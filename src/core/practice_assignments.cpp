@@ -1,8 +1,10 @@
 #include "core/practice_assignments.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "platform/field_reader.h"
 #include "platform/resolve_file_name.h"
 #include "platform/text_codec.h"
@@ -31,9 +33,44 @@ QString practiceAssignmentsPath(const AppState& state) {
 }
 
 PracticeAssignments readPracticeAssignments(const QString& path) {
+  if (!QFileInfo::exists(path)) return {};
+  return parsePracticeAssignments(readTextFile(path));
+}
+
+SharedAssignments readSharedPracticeAssignments(const AppState& state) {
+  SharedAssignments shared;
+  const SharedText text = readSharedText(state, state.programDataFolder, kPracticeAssignmentsFileName);
+  shared.answered = text.answered;
+  if (!text.answered || !text.exists) return shared;
+  if (text.error) {
+    shared.error = text.error->message();
+    return shared;
+  }
+  shared.read = parsePracticeAssignments(text.text);
+  return shared;
+}
+
+int addAssignments(std::vector<PracticeAssignment>& lines, const std::vector<PracticeAssignment>& wanted) {
+  int added = 0;
+  for (const PracticeAssignment& a : wanted)
+    if (std::find(lines.begin(), lines.end(), a) == lines.end()) {
+      lines.push_back(a);
+      ++added;
+    }
+  return added;
+}
+
+int removeAssignments(std::vector<PracticeAssignment>& lines, const std::vector<PracticeAssignment>& gone) {
+  const std::size_t before = lines.size();
+  std::erase_if(lines, [&gone](const PracticeAssignment& a) {
+    return std::find(gone.begin(), gone.end(), a) != gone.end();
+  });
+  return int(before - lines.size());
+}
+
+PracticeAssignments parsePracticeAssignments(const QString& text) {
   PracticeAssignments read;
-  if (!QFileInfo::exists(path)) return read;
-  const QStringList lines = textLines(readTextFile(path));
+  const QStringList lines = textLines(text);
   for (int i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     if (line.trimmed().isEmpty()) continue;

@@ -37,6 +37,23 @@ QString practiceAssignmentsPath(const AppState& state);
 // text) or 生徒 (対象 the pupil number), after a heading line. Read line by line like the roster; a
 // line that is none of these is skipped and named in `damaged`. A missing file is no assignment.
 PracticeAssignments readPracticeAssignments(const QString& path);
+// The same from the file's text as read.
+PracticeAssignments parsePracticeAssignments(const QString& text);
+
+// The file read on the share's lane, for a screen that must not wait on a share that hangs.
+// `answered` false: the share did not answer in time or is gone (the lane tells that once) and no
+// assignment is known; `error` a file that is there but cannot be read or decoded.
+struct SharedAssignments {
+  bool answered = false;
+  PracticeAssignments read;
+  QString error;
+};
+SharedAssignments readSharedPracticeAssignments(const AppState& state);
+
+// Adds each of `wanted` that is not in `lines` yet, at the end; returns how many were added.
+int addAssignments(std::vector<PracticeAssignment>& lines, const std::vector<PracticeAssignment>& wanted);
+// Removes every line equal to one of `gone`; returns how many were removed.
+int removeAssignments(std::vector<PracticeAssignment>& lines, const std::vector<PracticeAssignment>& gone);
 // The file's text as it reads it: the heading, then one line per assignment.
 QStringList practiceAssignmentLines(const std::vector<PracticeAssignment>& lines);
 // Writes the heading, the lines and then the damaged lines as they were, to a temporary file in the same folder, flushed and renamed over

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/app_state.h"
+#include "core/run_recording.h"
 #include "core/screen_names.h"
 #include "drill/practice_outcome.h"
 #include "drill/practice_record.h"
@@ -18,6 +19,8 @@ namespace {
 // The drill's colours: the practice should feel like the drill the pupil knows.
 const QColor kDrillColour(0, 192, 192);
 const QColor kRetryColour(255, 128, 128);
+const QString kNoLogText = QStringLiteral(
+    "共有フォルダが応答しないので、苦手な問題を調べられません。ネットワークがつながっているか、先生に確かめてもらって下さい。");
 const QColor kPanelColour(0, 32, 96);
 const QString kCaptionStyle = QStringLiteral("color: white; background: transparent;");
 const QString kValueStyle = QStringLiteral("color: rgb(255, 255, 120); background: transparent;");
@@ -122,12 +125,17 @@ void PracticeFrm::startPractice() {
   titleLabel->setText(QStringLiteral("苦手練習"));
   nameLabel->setText(state.currentPupilName.trimmed());
   const double today = context_.services.clock.dateNumber();
-  choice_ = choosePractice(historiesOf(today - (kPracticeDays - 1), today), assignedFacts(state, state.currentPupilNo));
+  bool answered = false;
+  const FactHistories histories = readFactHistories(state, context_.services.pause, state.currentPupilNo,
+                                                    today - (kPracticeDays - 1), today, nullptr, &answered);
+  choice_ = choosePractice(histories, assignedFacts(state, state.currentPupilNo));
   engine_.reset();
   schedule_.reset();
   recorded_ = false;
-  if (choice_.outcome != PracticeChoice::Outcome::Practice) {
-    messageLabel->setText(practiceRefusalText(choice_.outcome));
+  if (!answered || choice_.outcome != PracticeChoice::Outcome::Practice) {
+    // Without the log the pupil's weak facts are unknown: said here, so the lane's notice is not told again.
+    if (!answered) takeShareNotice(state);
+    messageLabel->setText(answered ? practiceRefusalText(choice_.outcome) : kNoLogText);
     showPage(false, false);
     messageLabel->show();
     menuButton->show();

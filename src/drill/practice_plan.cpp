@@ -1,10 +1,12 @@
 #include "drill/practice_plan.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
 #include "core/practice_assignments.h"
+#include "core/run_recording.h"
 #include "menu/report_helpers.h"
 #include "platform/file_error.h"
 
@@ -106,28 +108,36 @@ PracticeChoice choosePractice(const FactHistories& histories, const std::vector<
 }
 
 FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
-                                double lastDate, qint64* bytesRead) {
+                                double lastDate, qint64* bytesRead, bool* answered) {
   AnswerLogFilter filter;
   filter.firstDate = firstDate;
   filter.lastDate = lastDate;
   filter.onlyPupil(pupilNo);
-  FactHistories histories;
-  const AnswerLogReading reading =
-      readAnswerLog(state, pause, filter, [&histories](const AnswerRecord& answer) { histories.add(answer); });
-  if (bytesRead) *bytesRead = reading.bytesRead;
-  return histories;
+  // Read on the share's lane into a place of its own: the read may end after the screen went on.
+  struct Read {
+    FactHistories histories;
+    qint64 bytesRead = 0;
+  };
+  auto read = std::make_shared<Read>();
+  const bool done = readShared(state, [read, path = answerLogPath(state), &pause, filter] {
+    const AnswerLogReading reading = readAnswerLogAt(
+        path, pause, filter, [&histories = read->histories](const AnswerRecord& answer) { histories.add(answer); });
+    read->bytesRead = reading.bytesRead;
+  });
+  if (answered) *answered = done;
+  if (!done) return {};
+  if (bytesRead) *bytesRead = read->bytesRead;
+  return read->histories;
 }
 
 std::vector<Problem> assignedFacts(const AppState& state, int pupilNo) {
   if (pupilNo < 1 || pupilNo >= int(state.pupilBirthYear.size())) return {};
   // The menu's grade rule: school year less birth year less six.
   const int grade = state.schoolYear - state.pupilBirthYear[pupilNo] - 6;
-  PracticeAssignments read;
-  try {
-    read = readPracticeAssignments(practiceAssignmentsPath(state));
-  } catch (const FileError&) {
-    return {};  // a file nobody can read is no reason to stop a pupil's practice; the teacher's map tells
-  }
+  // A file nobody can read, or a share that does not answer, is no reason to stop a pupil's practice;
+  // the teacher's map tells of the file.
+  const SharedAssignments shared = readSharedPracticeAssignments(state);
+  const PracticeAssignments& read = shared.read;
   std::vector<Problem> facts;
   for (const PracticeAssignment& a :
        assignmentsOfPupil(read.lines, pupilNo, [grade](const QString& text) { return gradeShown(text, grade); }))

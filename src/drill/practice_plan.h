@@ -65,13 +65,14 @@ constexpr int kPracticeDays = 30;
 // The choice from the pupil's answers (of the period) and the facts a teacher assigned to them.
 PracticeChoice choosePractice(const FactHistories& histories, const std::vector<Problem>& assigned);
 // The histories of a pupil's answers from firstDate to lastDate (day numbers, both included), read
-// from the answer log for that period only.
+// from the answer log for that period only, on the share's lane: a share that does not answer in
+// time gives no histories and `answered` false (the lane tells that once).
 FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
-                                double lastDate, qint64* bytesRead = nullptr);
+                                double lastDate, qint64* bytesRead = nullptr, bool* answered = nullptr);
 
 // The facts a teacher assigned to the pupil in 練習指定.txt: to the whole school, to a grade the pupil
-// belongs to by the student menu's grade rule, or to the pupil. A missing file is none; damaged
-// lines are skipped (the teacher's map tells of them).
+// belongs to by the student menu's grade rule, or to the pupil. A missing file is none, and so is a
+// share that does not answer in time; damaged lines are skipped (the teacher's map tells of them).
 std::vector<Problem> assignedFacts(const AppState& state, int pupilNo);
 
 // The one friendly line for a pupil who gets no practice; empty when there is one.

@@ -28,10 +28,14 @@ AnswerReview reviewAnswers(const std::vector<AnswerRecord>& answers) {
   // The first of equally slow answers stays first, so the list does not shuffle between runs.
   std::stable_sort(right.begin(), right.end(),
                    [](const AnswerRecord* a, const AnswerRecord* b) { return a->answerMs > b->answerMs; });
-  for (std::size_t i = 0; i < right.size() && i < 3; ++i)
+  // Three different problems: a fact met twice slowly is named once, by its slowest answer.
+  std::set<std::pair<int, int>> slowNamed;
+  for (std::size_t i = 0; i < right.size() && review.slowest.size() < 3; ++i) {
+    if (!slowNamed.insert({right[i]->multiplicand, right[i]->multiplier}).second) continue;
     review.slowest << QStringLiteral("%1 %2秒")
                           .arg(problemWithAnswer(right[i]->multiplicand, right[i]->multiplier))
                           .arg(right[i]->answerMs / 1000.0, 0, 'f', 1);
+  }
   if (review.missed.isEmpty() && !answers.empty())
     review.praise = QStringLiteral("まちがいなし！この調子でがんばろう。");
   return review;

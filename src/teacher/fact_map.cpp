@@ -151,7 +151,12 @@ FactMap buildFactMap(const AppState& state, Pause& pause, const FactGroup& group
     filter.lastDate = dateNumberOf(today);
     filter.firstDate = filter.lastDate - (daysOf(period) - 1);
   }
-  if (group.kind == FactGroup::Kind::Pupil) filter.onlyPupil(group.pupilNo);
+  if (group.kind == FactGroup::Kind::Pupil && group.pupils.size() <= 1) filter.onlyPupil(group.pupilNo);
+  if (group.kind == FactGroup::Kind::Pupil && group.pupils.size() > 1) {
+    filter.pupils.assign(std::size_t(kMaxPupil) + 1, false);
+    for (int pupilNo : group.pupils)
+      if (pupilNo >= 1 && pupilNo <= kMaxPupil) filter.pupils[std::size_t(pupilNo)] = true;
+  }
   if (group.kind == FactGroup::Kind::Grade) {
     filter.pupils.assign(std::size_t(kMaxPupil) + 1, false);
     for (int pupilNo : pupilsOfGrade(state, group.gradeFilter)) filter.pupils[std::size_t(pupilNo)] = true;
@@ -196,9 +201,19 @@ QString factGroupText(const AppState& state, const FactGroup& group) {
     case FactGroup::Kind::Pupil:
       break;
   }
-  const bool known = group.pupilNo >= 1 && group.pupilNo <= kMaxPupil;
-  const QString name = known ? state.pupilName[group.pupilNo].trimmed() : QString();
-  return name.isEmpty() ? QStringLiteral("%1番").arg(group.pupilNo) : name;
+  auto nameOf = [&state](int pupilNo) {
+    const bool known = pupilNo >= 1 && pupilNo <= kMaxPupil;
+    const QString name = known ? state.pupilName[pupilNo].trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("%1番").arg(pupilNo) : name;
+  };
+  if (group.pupils.size() <= 1) return nameOf(group.pupilNo);
+  // A heading has room for three names; the rest are counted.
+  constexpr std::size_t kNamed = 3;
+  QStringList names;
+  for (std::size_t i = 0; i < group.pupils.size() && i < kNamed; ++i) names.append(nameOf(group.pupils[i]));
+  QString text = names.join(u'・');
+  if (group.pupils.size() > kNamed) text += QStringLiteral(" ほか%1人").arg(group.pupils.size() - kNamed);
+  return text;
 }
 
 QString factPeriodText(FactPeriod period) {

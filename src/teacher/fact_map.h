@@ -89,11 +89,15 @@ struct FactGroup {
   enum class Kind { School, Grade, Pupil };
   Kind kind = Kind::School;
   QString gradeFilter;  // one of the student menu's grade filter texts, for Grade
-  int pupilNo = 0;      // for Pupil
+  int pupilNo = 0;      // for Pupil: the first of `pupils`
+  std::vector<int> pupils;  // for Pupil: every pupil the map covers
 
   static FactGroup school() { return {}; }
-  static FactGroup grade(const QString& filter) { return {Kind::Grade, filter, 0}; }
-  static FactGroup pupil(int pupilNo) { return {Kind::Pupil, {}, pupilNo}; }
+  static FactGroup grade(const QString& filter) { return {Kind::Grade, filter, 0, {}}; }
+  static FactGroup pupil(int pupilNo) { return {Kind::Pupil, {}, pupilNo, {pupilNo}}; }
+  static FactGroup ofPupils(const std::vector<int>& pupils) {
+    return {Kind::Pupil, {}, pupils.empty() ? 0 : pupils.front(), pupils};
+  }
 };
 
 // The periods a map can cover, counted back from today by the answer's date, today included.

@@ -1,10 +1,12 @@
 #include "teacher/fact_map_view.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
+const QColor kAssignedColour(30, 70, 220);
 // The drawing's proportions, in cells: one heading column and row, the legend and the figures line.
 constexpr double kHeadingColumns = 1.2;
 constexpr double kLegendRows = 1.6;
@@ -98,7 +100,8 @@ QString factDetailText(const Fact& fact, const FactCell& cell) {
   return text;
 }
 
-void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, const Fact* selected) {
+void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, const Fact* selected,
+                 const FactMarks* marks) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   const Grid grid(area);
@@ -116,6 +119,22 @@ void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, cons
     painter.setFont(sized(painter, c * 0.42, true));
     painter.drawText(head, Qt::AlignCenter, QString::number(m));
     for (int n = 1; n <= FactMap::kColumns; ++n) drawCell(painter, grid.cellRect(m, n), map.cell(m, n));
+  }
+  if (marks) {
+    for (const Fact& fact : marks->assigned) {
+      if (!FactMap::isFact(fact.multiplicand, fact.multiplier)) continue;
+      const QRectF r = grid.cellRect(fact.multiplicand, fact.multiplier);
+      const double s = r.width() * 0.28;
+      painter.setBrush(kAssignedColour);
+      painter.setPen(Qt::NoPen);
+      painter.drawPolygon(QPolygonF({r.topLeft(), r.topLeft() + QPointF(s, 0), r.topLeft() + QPointF(0, s)}));
+    }
+    painter.setBrush(Qt::NoBrush);
+    QPen dashed(Qt::black, std::max(2.0, c * 0.06), Qt::DashLine);
+    painter.setPen(dashed);
+    for (const Fact& fact : marks->marked)
+      if (FactMap::isFact(fact.multiplicand, fact.multiplier))
+        painter.drawRect(grid.cellRect(fact.multiplicand, fact.multiplier).adjusted(c * 0.1, c * 0.1, -c * 0.1, -c * 0.1));
   }
   if (selected && FactMap::isFact(selected->multiplicand, selected->multiplier)) {
     painter.setPen(QPen(QColor(0, 0, 200), std::max(2.0, c * 0.08)));
@@ -144,9 +163,22 @@ void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, cons
   swatch(speedBandColour(SpeedBand::NoAnswers), QStringLiteral("正解なし"));
   swatch(Qt::white, QStringLiteral("回答なし"));
   painter.setPen(QColor(170, 0, 0));
-  painter.drawText(QRectF(grid.origin.x(), top + h * 1.3, c * 20, h), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("赤い角と×N：まちがい数　　△N：やり直して正解（中央値には入れません）　　"
-                                  "数字：正解の中央値（秒）"));
+  const QString marksText = QStringLiteral("赤い角と×N：まちがい数　　△N：やり直して正解（中央値には入れません）　　"
+                                           "数字：正解の中央値（秒）　　");
+  painter.drawText(QRectF(grid.origin.x(), top + h * 1.3, c * 20, h), Qt::AlignLeft | Qt::AlignVCenter, marksText);
+  // The practice mark after them: a white swatch with the blue corner.
+  x = grid.origin.x() + painter.fontMetrics().horizontalAdvance(marksText);
+  const QPointF corner(x, top + h * 1.3);
+  painter.fillRect(QRectF(corner, QSizeF(h, h)), Qt::white);
+  painter.setPen(QPen(QColor(120, 120, 120), 0));
+  painter.drawRect(QRectF(corner, QSizeF(h, h)));
+  painter.setBrush(kAssignedColour);
+  painter.setPen(Qt::NoPen);
+  painter.drawPolygon(QPolygonF({corner, corner + QPointF(h * 0.6, 0), corner + QPointF(0, h * 0.6)}));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(kAssignedColour);
+  painter.drawText(QRectF(x + h * 1.2, top + h * 1.3, c * 4, h), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("練習に指定"));
   painter.restore();
 }
 
@@ -161,6 +193,27 @@ FactMapView::FactMapView(QWidget* parent) : QWidget(parent) {
 
 void FactMapView::setMap(const FactMap& map) {
   map_ = map;
+  update();
+}
+
+void FactMapView::setAssigned(const std::vector<Fact>& facts) {
+  marks_.assigned = facts;
+  update();
+}
+
+void FactMapView::toggleMark(const Fact& fact) {
+  if (!FactMap::isFact(fact.multiplicand, fact.multiplier)) return;
+  std::vector<Fact>& marked = marks_.marked;
+  const auto at = std::find(marked.begin(), marked.end(), fact);
+  if (at == marked.end())
+    marked.push_back(fact);
+  else
+    marked.erase(at);
+  update();
+}
+
+void FactMapView::clearMarks() {
+  marks_.marked.clear();
   update();
 }
 
@@ -187,7 +240,7 @@ Fact FactMapView::factAt(const QPointF& point) const {
 
 void FactMapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  drawFactMap(painter, mapArea(), map_, &selected_);
+  drawFactMap(painter, mapArea(), map_, &selected_, &marks_);
   const Grid grid(mapArea());
   const QRectF line(grid.origin.x(), grid.origin.y() + (kGridRows + kLegendRows) * grid.cell, width() - 8,
                     kDetailRows * grid.cell);
@@ -213,6 +266,11 @@ void FactMapView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
       ++next.multiplicand;
       break;
+    case Qt::Key_Space:
+      if (!markable_) return QWidget::keyPressEvent(event);
+      toggleMark(selected_);
+      event->accept();
+      return;
     default:
       return QWidget::keyPressEvent(event);
   }
@@ -231,7 +289,10 @@ void FactMapView::mouseMoveEvent(QMouseEvent* event) {
 
 void FactMapView::mousePressEvent(QMouseEvent* event) {
   const Fact at = factAt(event->position());
-  if (at.multiplicand != 0) select(at);
+  if (at.multiplicand != 0) {
+    select(at);
+    if (markable_) toggleMark(at);
+  }
   setFocus();
 }
 

@@ -9,7 +9,14 @@
 // Draws the map into an area: a heading row of multipliers, a row per multiplicand, cells coloured by
 // their speed band with the median inside and marks for wrong answers and retries, the legend below.
 // The one drawing serves the screen and the printed page; sizes follow the area.
-void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, const Fact* selected = nullptr);
+// Cells with a mark of their own: the facts set for practice (a blue corner opposite the red one, so the
+// counts stay readable) and the cells a teacher has marked to set or clear (a dashed frame).
+struct FactMarks {
+  std::vector<Fact> assigned;
+  std::vector<Fact> marked;
+};
+void drawFactMap(QPainter& painter, const QRectF& area, const FactMap& map, const Fact* selected = nullptr,
+                 const FactMarks* marks = nullptr);
 QColor speedBandColour(SpeedBand band);
 // "11×7　回答数 12　まちがい数 2　中央値 2.3秒", with the retries when there are any.
 QString factDetailText(const Fact& fact, const FactCell& cell);
@@ -22,6 +29,15 @@ class FactMapView : public QWidget {
 
   void setMap(const FactMap& map);
   const FactMap& map() const { return map_; }
+
+  // The facts set for practice, drawn on the map.
+  void setAssigned(const std::vector<Fact>& facts);
+  const std::vector<Fact>& assigned() const { return marks_.assigned; }
+  // On the teacher's map a click or Space marks a cell, or unmarks it.
+  void setMarkable(bool markable) { markable_ = markable; }
+  const std::vector<Fact>& marked() const { return marks_.marked; }
+  void toggleMark(const Fact& fact);
+  void clearMarks();
 
   Fact selected() const { return selected_; }
   void select(const Fact& fact);
@@ -41,6 +57,8 @@ class FactMapView : public QWidget {
  private:
   QRectF mapArea() const;
   FactMap map_;
+  FactMarks marks_;
+  bool markable_ = false;
   Fact selected_{FactMap::kFirstMultiplicand, 1};
   Fact hovered_{};
 };

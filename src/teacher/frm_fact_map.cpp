@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "core/answer_log_reader.h"
 #include "core/app_state.h"
 #include "core/run_recording.h"
 #include "core/screen_names.h"
+#include "menu/report_helpers.h"
+#include "platform/file_error.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
@@ -110,9 +113,16 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
   Command4->setToolTip(QStringLiteral("自分の苦手な問題を20問練習します（時間制限なし）"));
   QObject::connect(Command4, &QPushButton::clicked, this, [this] { context_.navigator.show(screens::kPractice); });
   if (audience_ == Audience::Teacher) Command4->hide();
+  Command5 = button(QStringLiteral("練習に指定"), 9300, 150, 1900, 700);
+  Command6 = button(QStringLiteral("指定を消す"), 11300, 150, 1900, 700);
+  Command5->setToolTip(QStringLiteral("クリックかスペースキーで選んだマスを、表示中の生徒の苦手練習に入れます"));
+  Command6->setToolTip(QStringLiteral("クリックかスペースキーで選んだマスの指定を、表示中の生徒から消します"));
+  QObject::connect(Command5, &QPushButton::clicked, this, [this] { assignMarked(); });
+  QObject::connect(Command6, &QPushButton::clicked, this, [this] { unassignMarked(); });
 
   mapView = new FactMapView(this);
   place(mapView, 300, 1700, 14760, 4400);
+  mapView->setMarkable(audience_ == Audience::Teacher);
 
   Label2 = new QLabel(kWeakestHeading, this);
   place(Label2, 300, 6250, 7200, 450);
@@ -129,7 +139,8 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
   place(Label3, 7700, 6250, 7360, 450);
   setFontPoints(Label3, 11);
   List1 = new QListWidget(this);
-  List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Each click chooses a pupil or takes them out again, without Ctrl or Shift.
+  List1->setSelectionMode(QAbstractItemView::MultiSelection);
   List1->setFont(fixedPitchJapaneseFont());
   setBackColour(List1, kListColour);
   place(List1, 7700, 6750, 7360, 4500);
@@ -138,7 +149,8 @@ FrmFactMap::FrmFactMap(AppContext& context, Audience audience)
 
   if (audience_ == Audience::Pupil) {
     for (QWidget* w : {static_cast<QWidget*>(Combo1), periods, static_cast<QWidget*>(Command1),
-                       static_cast<QWidget*>(Command2), static_cast<QWidget*>(Label3), static_cast<QWidget*>(List1)})
+                       static_cast<QWidget*>(Command2), static_cast<QWidget*>(Label3), static_cast<QWidget*>(List1),
+                       static_cast<QWidget*>(Command5), static_cast<QWidget*>(Command6)})
       w->hide();
   }
 }
@@ -153,7 +165,114 @@ void FrmFactMap::onActivate() {
   period_ = FactPeriod::Days30;
   Option1[0]->setChecked(true);
   Combo1->setCurrentIndex(0);
+  mapView->clearMarks();
+  loadAssignments();
   showMap();
+  mapView->setFocus();
+}
+
+void FrmFactMap::loadAssignments() {
+  const SharedAssignments shared = readSharedPracticeAssignments(context_.state);
+  assignments_ = shared.read;
+  // The pupil cannot mend the file; the teacher is told as the map opens.
+  if (audience_ != Audience::Teacher) return;
+  if (!shared.error.isEmpty())
+    context_.services.boxes.inform(shared.error, context_.state.programTitle);
+  const QString damaged = damagedAssignmentsNotice(assignments_);
+  if (!damaged.isEmpty()) context_.services.boxes.inform(damaged, context_.state.programTitle);
+}
+
+std::vector<Fact> FrmFactMap::assignedFacts(const FactGroup& group) const {
+  std::vector<PracticeAssignment> lines;
+  if (audience_ == Audience::Pupil) {
+    const AppState& state = context_.state;
+    const int pupilNo = group.pupilNo;
+    const bool known = pupilNo >= 1 && pupilNo < int(state.pupilBirthYear.size());
+    // The menu's grade rule: school year less birth year less six.
+    const int grade = known ? state.schoolYear - state.pupilBirthYear[pupilNo] - 6 : -100;
+    lines = assignmentsOfPupil(assignments_.lines, pupilNo,
+                               [known, grade](const QString& text) { return known && gradeShown(text, grade); });
+  } else {
+    for (const PracticeAssignment& a : assignments_.lines) {
+      const bool ofGroup =
+          (group.kind == FactGroup::Kind::School && a.group == PracticeAssignment::Group::School) ||
+          (group.kind == FactGroup::Kind::Grade && a.group == PracticeAssignment::Group::Grade &&
+           a.grade == group.gradeFilter) ||
+          (group.kind == FactGroup::Kind::Pupil && a.group == PracticeAssignment::Group::Pupil &&
+           std::find(group.pupils.begin(), group.pupils.end(), a.pupilNo) != group.pupils.end());
+      if (ofGroup) lines.push_back(a);
+    }
+  }
+  std::vector<Fact> facts;
+  for (const PracticeAssignment& a : lines) {
+    const Fact fact{a.multiplicand, a.multiplier};
+    if (std::find(facts.begin(), facts.end(), fact) == facts.end()) facts.push_back(fact);
+  }
+  return facts;
+}
+
+std::vector<PracticeAssignment> FrmFactMap::markedLines() const {
+  std::vector<PracticeAssignment> targets;
+  switch (group_.kind) {
+    case FactGroup::Kind::School:
+      targets.push_back({PracticeAssignment::Group::School, {}, 0, 0, 0});
+      break;
+    case FactGroup::Kind::Grade:
+      targets.push_back({PracticeAssignment::Group::Grade, group_.gradeFilter, 0, 0, 0});
+      break;
+    case FactGroup::Kind::Pupil:
+      for (int pupilNo : group_.pupils) targets.push_back({PracticeAssignment::Group::Pupil, {}, pupilNo, 0, 0});
+      break;
+  }
+  std::vector<PracticeAssignment> lines;
+  for (const PracticeAssignment& target : targets)
+    for (const Fact& fact : mapView->marked()) {
+      PracticeAssignment line = target;
+      line.multiplicand = fact.multiplicand;
+      line.multiplier = fact.multiplier;
+      lines.push_back(line);
+    }
+  return lines;
+}
+
+void FrmFactMap::assignMarked() { changeAssignments(true); }
+void FrmFactMap::unassignMarked() { changeAssignments(false); }
+
+void FrmFactMap::changeAssignments(bool assign) {
+  const AppState& state = context_.state;
+  MessageBoxes& boxes = context_.services.boxes;
+  if (mapView->marked().empty()) {
+    boxes.inform(QStringLiteral("先に、マスをクリックするかスペースキーで選んで下さい。"), state.programTitle);
+    mapView->setFocus();
+    return;
+  }
+  const std::vector<PracticeAssignment> lines = markedLines();
+  const QString who = factGroupText(state, group_);
+  const int facts = int(mapView->marked().size());
+  int changed = 0;
+  try {
+    // Read afresh: another computer may have changed the file since the map opened, and a line it
+    // could not read is written back as it was.
+    PracticeAssignments file = readPracticeAssignments(practiceAssignmentsPath(state));
+    changed = assign ? addAssignments(file.lines, lines) : removeAssignments(file.lines, lines);
+    if (changed > 0) writePracticeAssignments(practiceAssignmentsPath(state), file.lines, file.damaged);
+    assignments_ = file;
+  } catch (const FileError& error) {
+    boxes.inform(QStringLiteral("%1 に書き込めませんでした。指定は変わっていません。\n%2")
+                     .arg(kPracticeAssignmentsFileName, error.message()),
+                 state.programTitle);
+    return;
+  }
+  mapView->clearMarks();
+  mapView->setAssigned(assignedFacts(group_));
+  QString text;
+  if (assign)
+    text = changed > 0 ? QStringLiteral("%1 の苦手練習に %2問を指定しました。").arg(who).arg(facts)
+                       : QStringLiteral("選んだ問題は、もう %1 に指定されています。").arg(who);
+  else
+    text = changed > 0 ? QStringLiteral("%1 への指定を %2問消しました。").arg(who).arg(facts)
+                       : QStringLiteral("選んだ問題は %1 に指定されていません。").arg(who);
+  boxes.inform(text, state.programTitle);
   mapView->setFocus();
 }
 
@@ -183,6 +302,7 @@ void FrmFactMap::showMap() {
   Label1->setText(QStringLiteral("苦手マップ　") + factGroupText(context_.state, group_) + QStringLiteral("　") +
                   factPeriodText(period_));
   mapView->setMap(map);
+  mapView->setAssigned(assignedFacts(group_));
   List2->clear();
   const std::vector<Fact> weakest = map.weakest();
   for (std::size_t i = 0; i < weakest.size(); ++i)
@@ -219,13 +339,11 @@ void FrmFactMap::periodChosen(FactPeriod period) {
 }
 
 void FrmFactMap::pupilsChosen() {
-  // The map shows the pupil clicked last among those chosen; printing takes them all.
+  // The map covers every chosen pupil; printing gives each a page of their own.
   const std::vector<int> pupils = chosenPupils();
   if (pupils.empty()) return;
-  QListWidgetItem* current = List1->currentItem();
-  const int shown = current && current->isSelected() ? pupilOfLine(current->text()) : pupils.front();
   Combo1->setCurrentIndex(Combo1->findText(kPupilsItem));
-  group_ = FactGroup::pupil(shown);
+  group_ = FactGroup::ofPupils(pupils);
   showMap();
 }
 
@@ -262,7 +380,9 @@ bool FrmFactMap::printOne(const FactGroup& group) {
                        .arg(who, factPeriodText(period_), today.toString(QStringLiteral("yyyy/MM/dd"))));
   // The drawing keeps its proportions: 21.2 cells across, 6.4 down with the legend.
   const double mapHeight = page.width() / 21.2 * 6.4;
-  drawFactMap(painter, QRectF(0, 40 * pt, page.width(), mapHeight), map);
+  FactMarks marks;
+  marks.assigned = assignedFacts(group);
+  drawFactMap(painter, QRectF(0, 40 * pt, page.width(), mapHeight), map, nullptr, &marks);
 
   font.setPixelSize(int(12 * pt));
   painter.setFont(font);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/app_context.h"
+#include "core/practice_assignments.h"
 #include "platform/screen.h"
 #include "teacher/fact_map.h"
 
@@ -34,6 +35,9 @@ class FrmFactMap : public Screen {
   void printMaps();
   void saveCsv();
   void goBack();
+  // "練習に指定" and "指定を消す": the marked cells for the group on screen, written to 練習指定.txt.
+  void assignMarked();
+  void unassignMarked();
 
   FactGroup group() const { return group_; }
   FactPeriod period() const { return period_; }
@@ -53,15 +57,25 @@ class FrmFactMap : public Screen {
   QPushButton* Command2;    // CSVで保存
   QPushButton* Command3;    // 戻る
   QPushButton* Command4;    // 苦手練習, on the pupil's map
+  QPushButton* Command5;    // 練習に指定, on the teacher's map
+  QPushButton* Command6;    // 指定を消す, on the teacher's map
 
  private:
   FactMap build(const FactGroup& group) const;
   bool printOne(const FactGroup& group);
   void fillPupilList();
+  void loadAssignments();
+  // The facts set for practice that the map of a group shows: on the teacher's map the group's own
+  // lines (those the buttons change), on the pupil's map every line that reaches the pupil.
+  std::vector<Fact> assignedFacts(const FactGroup& group) const;
+  // The lines "練習に指定" writes for the marked facts and the group on screen.
+  std::vector<PracticeAssignment> markedLines() const;
+  void changeAssignments(bool assign);
 
   AppContext& context_;
   Audience audience_;
   FactGroup group_;
   FactPeriod period_ = FactPeriod::Days30;
   bool damageTold_ = false;
+  PracticeAssignments assignments_;
 };

@@ -40,3 +40,17 @@ TEST(AnswerReview, ARunWithoutAMistakeIsPraisedAndAShortRunListsWhatItHas) {
   EXPECT_TRUE(nothing.praise.isEmpty());
   EXPECT_TRUE(nothing.slowest.isEmpty());
 }
+
+// A problem that comes back in a run (a level of twenty problems on ten facts) and was slow both times
+// is one of the three once, by its slower answer; the next slowest fact takes the place.
+TEST(AnswerReview, TheThreeSlowestAreThreeDifferentProblems) {
+  const AnswerReview review = reviewAnswers({
+      given(12, 17, R::Right, 6100),
+      given(13, 9, R::Right, 4000),
+      given(12, 17, R::Right, 6800),
+      given(13, 9, R::Right, 4100),
+      given(11, 5, R::Right, 1500),
+      given(12, 17, R::RightOnRetry, 7000),
+  });
+  EXPECT_EQ(review.slowest, (QStringList{u"12×17=204 7.0秒"_qs, u"13×9=117 4.1秒"_qs, u"11×5=55 1.5秒"_qs}));
+}

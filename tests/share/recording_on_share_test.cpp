@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <chrono>
+#include <future>
 
 #include "core/app_state.h"
 #include "core/result_record.h"
 #include "core/results_file.h"
 #include "core/run_recording.h"
 #include "core/tallies.h"
+#include "drill/practice_plan.h"
 #include "platform/share_lane.h"
 #include "support/fakes.h"
 #include "support/share_standin.h"
@@ -157,6 +160,24 @@ TEST_F(ShareFixture, AProgramKilledWhileTheShareHungLosesNothingAndWritesNothing
   EXPECT_EQ(deliverWaitingResults(s), QString());
   EXPECT_EQ(onTheShare(), (std::vector<int>{10, 11, 40}));
   EXPECT_EQ(waitingResultsCount(s), 0);
+}
+
+// A practice starts by reading the pupil's part of the answer log and 練習指定.txt: on a hung share
+// both give up after the lane's moment, so the pupil's screen is not held, and say they did.
+TEST_F(ShareFixture, APracticeStartingOnAHungShareIsNotHeld) {
+  share->hang();
+  auto start = std::async(std::launch::async, [this] {
+    bool answered = true;
+    readFactHistories(s, pause, 5, kToday - 29, kToday, nullptr, &answered);
+    return std::make_pair(answered, assignedFacts(s, 5).size());
+  });
+  const bool returned = start.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!returned) share->release();
+  ASSERT_TRUE(returned) << "the practice's start waited for the hung share";
+  const auto [answered, assigned] = start.get();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(assigned, 0u);
+  EXPECT_EQ(takeShareNotice(s), kShareQuietText);
 }
 
 }  // namespace

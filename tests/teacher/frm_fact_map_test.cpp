@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/app_state.h"
+#include "core/practice_assignments.h"
 #include "core/screen_names.h"
 #include "menu/seisekitime1.h"
 #include "platform/clock.h"
@@ -60,6 +61,26 @@ class FactMapScreen : public ::testing::Test {
   }
   TestApp app;
 };
+
+// The middle of a cell of the map on screen.
+QPoint cellCentre(const FactMapView& view, const Fact& fact) {
+  for (int y = 0; y < view.height(); ++y)
+    for (int x = 0; x < view.width(); ++x)
+      if (view.factAt(QPointF(x, y)) == fact) {
+        int right = x;
+        while (view.factAt(QPointF(right + 1, y)) == fact) ++right;
+        return QPoint((x + right) / 2, y + (right - x) / 2);
+      }
+  return {};
+}
+
+QStringList assignmentFileLines(const AppState& state) {
+  QFile file(practiceAssignmentsPath(state));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = decodeCp932(file.readAll()).split(u"\r\n"_qs);
+  lines.removeAll(QString());
+  return lines;
+}
 }  // namespace
 
 TEST_F(FactMapScreen, OpensOnTheWholeSchoolOverThirtyDaysWithTheWeakestListed) {
@@ -224,6 +245,10 @@ TEST_F(FactMapScreen, EscapeAndZeroLeaveTheMapAndThePracticeStartsFromMenuAndMap
       auto* screen = app.screen<FrmFactMap>(name);
       ASSERT_TRUE(screen);
       QWidget* focused = name == screens::kFactMap ? static_cast<QWidget*>(screen->List1) : screen->mapView;
+      // Shortcuts reach only the active window; on the offscreen platform the host window may not
+      // be active yet after the previous test's window went away.
+      focused->window()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(focused->window()));
       focused->setFocus();
       QTest::keyClick(focused, Qt::Key(key));
       EXPECT_EQ(app.current(), screens::kStudentMenu) << name.toStdString();
@@ -240,4 +265,109 @@ TEST_F(FactMapScreen, EscapeAndZeroLeaveTheMapAndThePracticeStartsFromMenuAndMap
   click(map->Command4);
   EXPECT_EQ(app.current(), screens::kPractice);
   EXPECT_FALSE(app.navigator.isLoaded(screens::kPupilFactMap));
+}
+
+// A click or Space marks a cell (and a second one unmarks it); "練習に指定" and "指定を消す" write the
+// marked facts for the group on screen, which the teacher's map of that group and the pupil's own map
+// then show.
+TEST_F(FactMapScreen, MarkedCellsAreAssignedToTheGroupOnScreenAndShownOnBothMaps) {
+  FrmFactMap* screen = openTeacherMap();
+  FactMapView* view = screen->mapView;
+  click(screen->Command5);  // nothing marked yet: told, nothing written
+  EXPECT_EQ(app.boxes.shown.back().text, u"先に、マスをクリックするかスペースキーで選んで下さい。"_qs);
+  EXPECT_FALSE(QFile::exists(practiceAssignmentsPath(*app.state)));
+
+  screen->Combo1->setCurrentIndex(screen->Combo1->findText(u"小４"_qs));
+  screen->groupChosen(screen->Combo1->currentIndex());
+  const QPoint at = cellCentre(*view, Fact{12, 7});
+  ASSERT_FALSE(at.isNull());
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(view->selected(), (Fact{12, 7}));
+  QTest::keyClick(view, Qt::Key_Right);
+  QTest::keyClick(view, Qt::Key_Space);
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Space);
+  QTest::keyClick(view, Qt::Key_Space);  // 13×8 marked and unmarked
+  EXPECT_EQ(view->marked(), (std::vector<Fact>{{12, 7}, {12, 8}}));
+  click(screen->Command5);
+  EXPECT_EQ(assignmentFileLines(*app.state),
+            (QStringList{u"種類,対象,段,かける数"_qs, u"学年,小４,12,7"_qs, u"学年,小４,12,8"_qs}));
+  EXPECT_EQ(app.boxes.shown.back().text, u"小４ の苦手練習に 2問を指定しました。"_qs);
+  EXPECT_TRUE(view->marked().empty());
+  EXPECT_EQ(view->assigned(), (std::vector<Fact>{{12, 7}, {12, 8}}));
+  // The counts of an assigned cell stay as they were.
+  EXPECT_EQ(view->map().cell(12, 7).answers, 3);
+
+  // The school's own lines are another group's: none.
+  screen->groupChosen(0);
+  EXPECT_TRUE(view->assigned().empty());
+  view->toggleMark({11, 3});
+  click(screen->Command5);
+  EXPECT_EQ(view->assigned(), (std::vector<Fact>{{11, 3}}));
+
+  // Cleared for the grade: one fact, the other stays.
+  screen->groupChosen(screen->Combo1->findText(u"小４"_qs));
+  view->toggleMark({12, 7});
+  click(screen->Command6);
+  EXPECT_EQ(app.boxes.shown.back().text, u"小４ への指定を 1問消しました。"_qs);
+  EXPECT_EQ(view->assigned(), (std::vector<Fact>{{12, 8}}));
+  EXPECT_EQ(assignmentFileLines(*app.state),
+            (QStringList{u"種類,対象,段,かける数"_qs, u"学年,小４,12,8"_qs, u"学校,,11,3"_qs}));
+
+  // The pupil of that grade sees the grade's and the school's facts on their own map, and cannot mark.
+  app.choosePupil(1);
+  app.navigator.show(screens::kPupilFactMap);
+  auto* own = app.screen<FrmFactMap>(screens::kPupilFactMap);
+  EXPECT_EQ(own->mapView->assigned(), (std::vector<Fact>{{12, 8}, {11, 3}}));
+  EXPECT_FALSE(own->Command5->isVisible());
+  QTest::keyClick(own->mapView, Qt::Key_Space);
+  EXPECT_TRUE(own->mapView->marked().empty());
+}
+
+// Damaged lines are told once as the map opens, and a save writes them back as they were.
+TEST_F(FactMapScreen, DamagedAssignmentLinesAreToldOnceAndKept) {
+  QFile file(practiceAssignmentsPath(*app.state));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(encodeCp932(u"種類,対象,段,かける数\r\n学校,,14,3\r\n学年,小４,12,8\r\n"_qs));
+  file.close();
+  FrmFactMap* screen = openTeacherMap();
+  ASSERT_EQ(app.boxes.shown.size(), 1u);
+  EXPECT_TRUE(app.boxes.shown[0].text.contains(u"2行目: 学校,,14,3"_qs));
+  click(screen->Option1[1]);
+  screen->groupChosen(screen->Combo1->findText(u"小４"_qs));
+  EXPECT_EQ(app.boxes.shown.size(), 1u);
+  EXPECT_EQ(screen->mapView->assigned(), (std::vector<Fact>{{12, 8}}));
+  screen->mapView->toggleMark({13, 1});
+  click(screen->Command5);
+  EXPECT_EQ(assignmentFileLines(*app.state), (QStringList{u"種類,対象,段,かける数"_qs, u"学年,小４,12,8"_qs,
+                                                           u"学年,小４,13,1"_qs, u"学校,,14,3"_qs}));
+}
+
+// Each click in the pupil list adds a pupil or takes one out; the map, its weakest list and its CSV
+// (the CSV is the map on screen) cover every chosen pupil, and "練習に指定" writes a line for each.
+TEST_F(FactMapScreen, ClicksChooseSeveralPupilsAndTheMapCoversThemAll) {
+  FrmFactMap* screen = openTeacherMap();
+  QListWidget* list = screen->List1;
+  auto clickRow = [list](int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+  };
+  clickRow(0);
+  clickRow(1);
+  EXPECT_EQ(screen->chosenPupils(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(screen->group().pupils, (std::vector<int>{1, 2}));
+  EXPECT_EQ(screen->Label1->text(), u"苦手マップ　山田太郎・佐藤花子　30日"_qs);
+  EXPECT_EQ(screen->mapView->map().cell(12, 7).answers, 3);
+  EXPECT_EQ(screen->mapView->map().cell(13, 20).answers, 1);
+  EXPECT_EQ(screen->List2->count(), 2);
+
+  screen->mapView->toggleMark({11, 9});
+  click(screen->Command5);
+  EXPECT_EQ(assignmentFileLines(*app.state),
+            (QStringList{u"種類,対象,段,かける数"_qs, u"生徒,1,11,9"_qs, u"生徒,2,11,9"_qs}));
+
+  clickRow(0);  // taken out again
+  EXPECT_EQ(screen->group().pupils, (std::vector<int>{2}));
+  EXPECT_EQ(screen->mapView->map().cell(12, 7).answers, 0);
+  EXPECT_EQ(screen->Label1->text(), u"苦手マップ　佐藤花子　30日"_qs);
+  EXPECT_EQ(screen->mapView->assigned(), (std::vector<Fact>{{11, 9}}));
 }
