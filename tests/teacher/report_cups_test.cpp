@@ -19,8 +19,8 @@
 namespace {
 
 // A CUPS server of the test's own, on a socket in a scratch folder, with a cups-pdf queue as its
-// default; the computer's own CUPS (if any) is left alone. The server keeps the documents it was
-// sent in its spool folder, which is what the test counts.
+// default; the computer's own CUPS (if any) is left alone. The queue is stopped, so the documents
+// it was sent stay in its spool folder, which is what the test counts.
 class PrivateCups {
  public:
   ~PrivateCups() {
@@ -79,7 +79,12 @@ class PrivateCups {
     }
     if (!failure.isEmpty()) return QStringLiteral("lpadmin: ") + failure;
     failure = run(lpadmin, {QStringLiteral("-d"), kQueue});
-    return failure.isEmpty() ? QString() : QStringLiteral("lpadmin -d: ") + failure;
+    if (!failure.isEmpty()) return QStringLiteral("lpadmin -d: ") + failure;
+    // The queue takes jobs but keeps them: cups-pdf would write its files into the home folder.
+    const QString cupsdisable = QStandardPaths::findExecutable(QStringLiteral("cupsdisable"), system);
+    if (cupsdisable.isEmpty()) return QStringLiteral("cupsdisable is missing (cups-client)");
+    failure = run(cupsdisable, {kQueue});
+    return failure.isEmpty() ? QString() : QStringLiteral("cupsdisable: ") + failure;
   }
 
   // The documents the server was sent, each a job's file, once `count` are there or after a while.
