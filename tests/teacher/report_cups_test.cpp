@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -24,7 +25,6 @@ namespace {
 class PrivateCups {
  public:
   ~PrivateCups() {
-    qunsetenv("CUPS_SERVER");
     if (server_.state() != QProcess::NotRunning) {
       server_.terminate();
       if (!server_.waitForFinished(10000)) server_.kill();
@@ -65,27 +65,28 @@ class PrivateCups {
     server_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath(QStringLiteral("etc/cupsd.conf")),
                           QStringLiteral("-s"), root.filePath(QStringLiteral("etc/cups-files.conf"))});
     if (!server_.waitForStarted(10000)) return QStringLiteral("cupsd did not start");
-    qputenv("CUPS_SERVER", socket_.toLocal8Bit());
     // The server takes a moment to listen; lpadmin fails until it does.
     const QDeadlineTimer deadline(30000);
     QString failure;
     while (!deadline.hasExpired()) {
       if (server_.state() == QProcess::NotRunning)
         return QStringLiteral("cupsd ended: ") + QString::fromLocal8Bit(server_.readAllStandardError());
-      failure = run(lpadmin, {QStringLiteral("-p"), kQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+      failure = run(lpadmin, {QStringLiteral("-h"), socket_, QStringLiteral("-p"), kQueue, QStringLiteral("-E"), QStringLiteral("-v"),
                               QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd});
       if (failure.isEmpty()) break;
       QThread::msleep(200);
     }
     if (!failure.isEmpty()) return QStringLiteral("lpadmin: ") + failure;
-    failure = run(lpadmin, {QStringLiteral("-d"), kQueue});
+    failure = run(lpadmin, {QStringLiteral("-h"), socket_, QStringLiteral("-d"), kQueue});
     if (!failure.isEmpty()) return QStringLiteral("lpadmin -d: ") + failure;
     // The queue takes jobs but keeps them: cups-pdf would write its files into the home folder.
     const QString cupsdisable = QStandardPaths::findExecutable(QStringLiteral("cupsdisable"), system);
     if (cupsdisable.isEmpty()) return QStringLiteral("cupsdisable is missing (cups-client)");
-    failure = run(cupsdisable, {kQueue});
+    failure = run(cupsdisable, {QStringLiteral("-h"), socket_, kQueue});
     return failure.isEmpty() ? QString() : QStringLiteral("cupsdisable: ") + failure;
   }
+
+  QString socket() const { return socket_; }
 
   // The documents the server was sent, each a job's file, once `count` are there or after a while.
   QStringList documents(int count) const {
@@ -148,18 +149,38 @@ std::vector<MonthlyReport> threePupils() {
 
 }  // namespace
 
+// Set in the fresh copy of the test program that prints: Qt and CUPS learn the server once per
+// process, and an earlier test may already have asked the computer's own.
+constexpr char kPrinting[] = "KAKEDORI_CUPS_PRINTING";
+
 // What the school's computer does: the default printer of the computer's CUPS, one job for the
 // class. CI has everything installed and must run it; elsewhere it is skipped when CUPS is missing.
 TEST(ReportOnCups, ThreePupilsAreOneJobOfThreePages) {
+  if (qEnvironmentVariableIsSet(kPrinting)) {
+    SystemPrinter printer;
+    ASSERT_TRUE(printer.available());
+    ASSERT_TRUE(printMonthlyReports(printer, QStringLiteral("学習報告書"), threePupils()));
+    return;
+  }
   PrivateCups cups;
   const QString missing = cups.start();
   if (!missing.isEmpty()) {
     if (qEnvironmentVariableIsSet("CI")) FAIL() << missing.toStdString();
     GTEST_SKIP() << missing.toStdString();
   }
-  SystemPrinter printer;
-  ASSERT_TRUE(printer.available());
-  ASSERT_TRUE(printMonthlyReports(printer, QStringLiteral("学習報告書"), threePupils()));
+  QProcess printing;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kPrinting), QStringLiteral("1"));
+  environment.insert(QStringLiteral("CUPS_SERVER"), cups.socket());
+  printing.setProcessEnvironment(environment);
+  printing.setProcessChannelMode(QProcess::MergedChannels);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  printing.start(QStringLiteral("/proc/self/exe"),
+                 {QStringLiteral("--gtest_filter=%1.%2")
+                      .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+  ASSERT_TRUE(printing.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(printing.readAll());
+  ASSERT_EQ(printing.exitCode(), 0) << "printing failed in its own process:\n" << output.toStdString();
   const QStringList documents = cups.documents(1);
   ASSERT_EQ(documents.size(), 1) << documents.join(u' ').toStdString();
   EXPECT_EQ(pdfPages(documents.front()), 3);
