@@ -15,6 +15,7 @@
 #include "startup/firstfrm.h"
 #include "teacher/frm_data.h"
 #include "teacher/frm_fact_map.h"
+#include "teacher/frm_report.h"
 #include "teacher/frm_time_data.h"
 
 namespace {
@@ -38,6 +39,7 @@ void registerScreens(AppContext& context) {
   registerWithContext<PracticeFrm>(context, screens::kPractice);
   registerWithContext<FrmTimeData>(context, screens::kCriteriaEditor);
   registerWithContext<FrmData>(context, screens::kRecordsBrowser);
+  registerWithContext<FrmReport>(context, screens::kReport);
   context.navigator.registerScreen(screens::kFactMap, [&context] {
     return std::make_unique<FrmFactMap>(context, FrmFactMap::Audience::Teacher);
   });

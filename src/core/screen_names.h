@@ -15,6 +15,8 @@ inline const QString kCriteriaEditor = QStringLiteral("FrmTimeData");
 // The map of weak facts, as the teacher and as a pupil see it.
 inline const QString kFactMap = QStringLiteral("FrmFactMap");
 inline const QString kPupilFactMap = QStringLiteral("FrmFactMapPupil");
+// 学習報告書 and 認定証.
+inline const QString kReport = QStringLiteral("FrmReport");
 // 苦手練習 and its short outcome.
 inline const QString kPractice = QStringLiteral("FrmPractice");
 }  // namespace screens

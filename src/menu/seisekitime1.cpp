@@ -120,7 +120,7 @@ void seisekitime1::buildCovers() {
 
 void seisekitime1::buildTeacherPanel() {
   Picture7 = panel(this);
-  place(Picture7, 4680, 3000, 6000, 4200);
+  place(Picture7, 4680, 2700, 6000, 4800);
   auto* column = new QVBoxLayout(Picture7);
   Label28 = new QLabel(QStringLiteral("データ変更パスワード"), Picture7);
   Text3 = new QLineEdit(Picture7);
@@ -129,10 +129,12 @@ void seisekitime1::buildTeacherPanel() {
   Command10[0] = new QPushButton(QStringLiteral("データ変更"), Picture7);
   Command10[1] = new QPushButton(QStringLiteral("合格タイムデータ変更"), Picture7);
   Command10[2] = new QPushButton(QStringLiteral("苦手マップ"), Picture7);
+  Command10[3] = new QPushButton(QStringLiteral("学習報告書"), Picture7);
   Command12 = new QPushButton(QStringLiteral("戻る"), Picture7);
   for (QWidget* control : {static_cast<QWidget*>(Label28), static_cast<QWidget*>(Text3),
                            static_cast<QWidget*>(Command10[0]), static_cast<QWidget*>(Command10[1]),
-                           static_cast<QWidget*>(Command10[2]), static_cast<QWidget*>(Command12)}) {
+                           static_cast<QWidget*>(Command10[2]), static_cast<QWidget*>(Command10[3]),
+                           static_cast<QWidget*>(Command12)}) {
     setFontPoints(control, 12);
     column->addWidget(control);
   }
@@ -381,9 +383,9 @@ void seisekitime1::checkPassword(int index) {
     return;
   }
   // The teacher screens show the menu again when they close, which loads it afresh.
-  static const std::array<QString, 3> kTeacherScreens = {screens::kRecordsBrowser, screens::kCriteriaEditor,
-                                                         screens::kFactMap};
-  context_.navigator.show(kTeacherScreens[std::size_t(std::clamp(index, 0, 2))]);
+  static const std::array<QString, 4> kTeacherScreens = {screens::kRecordsBrowser, screens::kCriteriaEditor,
+                                                         screens::kFactMap, screens::kReport};
+  context_.navigator.show(kTeacherScreens[std::size_t(std::clamp(index, 0, 3))]);
   context_.navigator.unload(screens::kStudentMenu);
 }
 

@@ -153,7 +153,7 @@ class seisekitime1 : public Screen {
   QFrame* Picture7;
   QLabel* Label28;
   QLineEdit* Text3;
-  std::array<QPushButton*, 3> Command10{};  // records, criteria, map of weak facts
+  std::array<QPushButton*, 4> Command10{};  // records, criteria, map of weak facts, 学習報告書
   QPushButton* Command12;
 
   // 1 once an activation has finished; 0 from the start of an activation or of a run.

@@ -10,6 +10,10 @@ QString QtFileDialogs::saveFileName(QWidget* parent, const QString& title, const
   return QFileDialog::getSaveFileName(parent, title, suggestedPath, filter);
 }
 
+QString QtFileDialogs::folder(QWidget* parent, const QString& title, const QString& startFolder) {
+  return QFileDialog::getExistingDirectory(parent, title, startFolder);
+}
+
 QString documentsFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   // A computer whose user never had a documents folder offers home, not whatever folder the

@@ -282,6 +282,18 @@ QString reportFileName(const ReportMonth& month, const QString& pupilName) {
   return QStringLiteral("学習報告書_%1_%2.pdf").arg(month.fileText(), name);
 }
 
+QStringList reportFileNames(const std::vector<MonthlyReport>& reports) {
+  QStringList plain;
+  for (const MonthlyReport& report : reports) plain.append(reportFileName(report.month, report.name));
+  QStringList names = plain;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    if (plain.count(plain[int(i)]) < 2) continue;
+    names[int(i)] = reportFileName(reports[i].month, reports[i].name.trimmed() + u'_' +
+                                                         QString::number(reports[i].pupilNo));
+  }
+  return names;
+}
+
 QString reportDateText(double dateNumber) {
   const QDate date = dateOfNumber(dateNumber);
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <set>
 #include <utility>
@@ -152,6 +153,9 @@ class MonthlyReportBuilder {
 
 // "学習報告書_2026-11_山田太郎.pdf"; characters a file name cannot hold become "_".
 QString reportFileName(const ReportMonth& month, const QString& pupilName);
+// The files of the reports, one per report: reportFileName, with the pupil's number after the name
+// where pupils of the same name would write over each other's file.
+QStringList reportFileNames(const std::vector<MonthlyReport>& reports);
 // "2026年11月14日"
 QString reportDateText(double dateNumber);
 

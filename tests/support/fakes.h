@@ -126,7 +126,7 @@ class RecordingProcessStarter final : public ProcessStarter {
   bool succeed = true;
 };
 
-// Answers the save dialog with a path the test chose (empty: the user cancelled) and records what
+// Answers the save and folder dialogs with a path the test chose (empty: the user cancelled) and records what
 // the program suggested.
 class ScriptedFileDialogs final : public FileDialogs {
  public:
@@ -135,7 +135,13 @@ class ScriptedFileDialogs final : public FileDialogs {
     suggested.append(suggestedPath);
     return answer;
   }
+  QString folder(QWidget*, const QString& title, const QString& startFolder) override {
+    titles.append(title);
+    suggested.append(startFolder);
+    return folderAnswer;
+  }
   QString answer;
+  QString folderAnswer;
   QStringList titles;
   QStringList suggested;
 };

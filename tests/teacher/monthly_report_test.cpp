@@ -80,6 +80,19 @@ TEST(ReportFileName, NamesMonthAndPupilAndKeepsOutWhatNoFileNameHolds) {
   EXPECT_EQ(reportFileName(kNovember, QStringLiteral("山田太郎")), QStringLiteral("学習報告書_2026-11_山田太郎.pdf"));
   EXPECT_EQ(reportFileName({2027, 3}, QStringLiteral(" 田中/花子? ")), QStringLiteral("学習報告書_2027-03_田中_花子_.pdf"));
   EXPECT_EQ(reportFileName(kNovember, QString()), QStringLiteral("学習報告書_2026-11__.pdf"));
+
+  // Two pupils of one name would write over each other's file: their numbers tell them apart.
+  auto report = [](int pupilNo, const QString& name) {
+    MonthlyReport r;
+    r.pupilNo = pupilNo;
+    r.name = name;
+    r.month = kNovember;
+    return r;
+  };
+  EXPECT_EQ(reportFileNames({report(4, QStringLiteral("山田太郎")), report(5, QStringLiteral("佐藤花子")),
+                             report(9, QStringLiteral("山田太郎 "))}),
+            (QStringList{QStringLiteral("学習報告書_2026-11_山田太郎_4.pdf"), QStringLiteral("学習報告書_2026-11_佐藤花子.pdf"),
+                         QStringLiteral("学習報告書_2026-11_山田太郎_9.pdf")}));
 }
 
 class MonthFigures : public ::testing::Test {
