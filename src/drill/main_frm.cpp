@@ -10,6 +10,7 @@
 #include "core/results_file.h"
 #include "platform/message_boxes.h"
 #include "core/screen_names.h"
+#include "drill/drill_look.h"
 #include "platform/clock.h"
 #include "platform/field_reader.h"
 #include "platform/fonts.h"
@@ -17,10 +18,9 @@
 #include "platform/pause.h"
 #include "platform/random_source.h"
 
+using namespace drill_look;
+
 namespace {
-const QColor kDrillColour(0, 192, 192);
-const QColor kRetryColour(255, 128, 128);
-const QColor kPanelColour(0, 32, 96);
 const QColor kOverlayColour(0, 0, 64);
 
 // The time bar: a dark track, the elapsed time filled in orange, and the two goal marks drawn as
@@ -33,17 +33,6 @@ const QString kPassMarkStyle =
     QStringLiteral("background: transparent; border: 4px solid rgb(0, 230, 90);");
 const QString kLowestMarkStyle =
     QStringLiteral("background: transparent; border: 4px solid rgb(255, 40, 40);");
-
-const QString kCaptionStyle = QStringLiteral("color: white; background: transparent;");
-const QString kValueStyle = QStringLiteral("color: rgb(255, 255, 120); background: transparent;");
-const QString kProblemStyle = QStringLiteral("color: black; background: transparent;");
-
-constexpr double kProblemPoints = 96;
-
-bool isClearKey(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Up ||
-         key == Qt::Key_Right || key == Qt::Key_Down;
-}
 }  // namespace
 
 MainFrm::MainFrm(AppContext& context)
@@ -63,17 +52,6 @@ MainFrm::MainFrm(AppContext& context)
   QObject::connect(&sTimer2, &QTimer::timeout, this, [this] { sTimer2Tick(); });
 }
 
-namespace {
-QLabel* makeLabel(Screen* screen, const QString& text, double points, const QString& style,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(text, screen);
-  label->setFont(japaneseFont());
-  label->setStyleSheet(style);
-  label->setAlignment(alignment);
-  screen->setFontPoints(label, points);
-  return label;
-}
-}  // namespace
 
 void MainFrm::buildStatusPanel() {
   sPicture1 = new QFrame(this);

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/run_recording.h"
 #include "core/screen_names.h"
+#include "drill/drill_look.h"
 #include "drill/practice_outcome.h"
 #include "drill/practice_record.h"
 #include "platform/clock.h"
@@ -15,33 +16,12 @@
 #include "platform/navigator.h"
 #include "platform/random_source.h"
 
+using namespace drill_look;
+
 namespace {
-// The drill's colours: the practice should feel like the drill the pupil knows.
-const QColor kDrillColour(0, 192, 192);
-const QColor kRetryColour(255, 128, 128);
 const QString kNoLogText = QStringLiteral(
     "共有フォルダが応答しないので、苦手な問題を調べられません。ネットワークがつながっているか、先生に確かめてもらって下さい。");
-const QColor kPanelColour(0, 32, 96);
-const QString kCaptionStyle = QStringLiteral("color: white; background: transparent;");
-const QString kValueStyle = QStringLiteral("color: rgb(255, 255, 120); background: transparent;");
-const QString kProblemStyle = QStringLiteral("color: black; background: transparent;");
 const QString kAnswerBox = QStringLiteral("background-color: white; padding-right: 12px; color: ");
-constexpr double kProblemPoints = 96;
-
-QLabel* makeLabel(Screen* screen, const QString& text, double points, const QString& style,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(text, screen);
-  label->setFont(japaneseFont());
-  label->setStyleSheet(style);
-  label->setAlignment(alignment);
-  screen->setFontPoints(label, points);
-  return label;
-}
-
-bool isClearKey(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Up ||
-         key == Qt::Key_Right || key == Qt::Key_Down;
-}
 }  // namespace
 
 PracticeFrm::PracticeFrm(AppContext& context) : Screen(screens::kPractice), context_(context) {
