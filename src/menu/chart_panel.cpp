@@ -20,9 +20,7 @@
 #include "platform/printer.h"
 
 namespace {
-const QString kNoPrinter = QStringLiteral("プリンターが見つかりません");
 const QString kNoLevelChosen = QStringLiteral("印刷するレベルを選んで下さい。");
-const QString kPrintFailed = QStringLiteral("印刷できませんでした。プリンターを確かめて下さい。");
 
 class PictureSurface final : public ChartSurface {
  public:
@@ -163,7 +161,7 @@ void ChartPanel::drawOrPrintSelected(int index) {
 bool ChartPanel::readyToPrint() {
   Printer* printer = context_.services.printer;
   if (!printer || !printer->available()) {
-    context_.services.boxes.inform(kNoPrinter, context_.state.programTitle);
+    context_.services.boxes.inform(kNoPrinterText, context_.state.programTitle);
     return false;
   }
   // Without a level every page would come out blank.
@@ -202,7 +200,7 @@ void ChartPanel::print() {
     const bool drawn = drawBlocks(surface);
     printed = job->finish() && drawn;
   }
-  if (!printed) context_.services.boxes.inform(kPrintFailed, state.programTitle);
+  if (!printed) context_.services.boxes.inform(kPrintFailedText, state.programTitle);
 }
 
 bool ChartPanel::drawBlocks(ChartSurface& surface) {

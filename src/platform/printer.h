@@ -22,6 +22,10 @@ class PrintJob {
 };
 
 // The computer's printer, behind an interface so that tests print to PDF files.
+// What the screens that print say when there is no printer, and when a print failed.
+inline const QString kNoPrinterText = QStringLiteral("プリンターが見つかりません");
+inline const QString kPrintFailedText = QStringLiteral("印刷できませんでした。プリンターを確かめて下さい。");
+
 class Printer {
  public:
   virtual ~Printer() = default;

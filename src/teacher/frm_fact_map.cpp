@@ -22,23 +22,13 @@
 #include "platform/navigator.h"
 #include "platform/pause.h"
 #include "platform/printer.h"
+#include "teacher/pupil_choice.h"
 #include "teacher/csv_export.h"
 #include "teacher/fact_map_view.h"
 
 namespace {
-const QString kNoPrinter = QStringLiteral("プリンターが見つかりません");
-const QString kPrintFailed = QStringLiteral("印刷できませんでした。プリンターを確かめて下さい。");
-const QString kSchoolItem = QStringLiteral("学校全体");
-const QString kPupilsItem = QStringLiteral("生徒を選ぶ");
-// The student menu's grade filter values, without its "全学年" (the whole school).
-const QStringList kGradeItems = {QStringLiteral("中学生全体"), QStringLiteral("小学生全体"), QStringLiteral("中３"),
-                                 QStringLiteral("中２"),       QStringLiteral("中１"),       QStringLiteral("小６"),
-                                 QStringLiteral("小５"),       QStringLiteral("小４"),       QStringLiteral("小３"),
-                                 QStringLiteral("小２"),       QStringLiteral("小１")};
 const QColor kListColour(255, 255, 192);
 const QString kWeakestHeading = QStringLiteral("苦手な問題（まちがいの割合が多い順、同じなら中央値が遅い順）");
-
-int pupilOfLine(const QString& line) { return line.left(line.indexOf(u'/')).trimmed().toInt(); }
 
 // The facts are padded to the widest, 13×20, so the counts of the list stand in one column.
 QString weakLine(int rank, const Fact& fact, const FactCell& cell) {
@@ -277,20 +267,11 @@ void FrmFactMap::changeAssignments(bool assign) {
 }
 
 void FrmFactMap::fillPupilList() {
-  const AppState& state = context_.state;
-  List1->clear();
-  for (int k = 1; k <= state.rosterCount && k < int(state.rosterPupilNo.size()); ++k) {
-    const int pupilNo = state.rosterPupilNo[std::size_t(k)];
-    if (pupilNo < 1 || pupilNo > kMaxPupil) continue;
-    List1->addItem(QString::number(pupilNo) + QStringLiteral(" /  ") + state.pupilName[pupilNo].trimmed());
-  }
+  fillPupilChoiceList(List1, context_.state);
 }
 
 std::vector<int> FrmFactMap::chosenPupils() const {
-  std::vector<int> pupils;
-  for (int row = 0; row < List1->count(); ++row)
-    if (List1->item(row)->isSelected()) pupils.push_back(pupilOfLine(List1->item(row)->text()));
-  return pupils;
+  return chosenPupilsOf(List1);
 }
 
 FactMap FrmFactMap::build(const FactGroup& group) const {
@@ -350,7 +331,7 @@ void FrmFactMap::pupilsChosen() {
 void FrmFactMap::printMaps() {
   Printer* printer = context_.services.printer;
   if (!printer || !printer->available()) {
-    context_.services.boxes.inform(kNoPrinter, context_.state.programTitle);
+    context_.services.boxes.inform(kNoPrinterText, context_.state.programTitle);
     return;
   }
   std::vector<FactGroup> groups;
@@ -358,7 +339,7 @@ void FrmFactMap::printMaps() {
   if (groups.empty()) groups.push_back(group_);
   bool printed = true;
   for (const FactGroup& group : groups) printed = printOne(group) && printed;
-  if (!printed) context_.services.boxes.inform(kPrintFailed, context_.state.programTitle);
+  if (!printed) context_.services.boxes.inform(kPrintFailedText, context_.state.programTitle);
 }
 
 bool FrmFactMap::printOne(const FactGroup& group) {

@@ -27,24 +27,14 @@
 #include "platform/navigator.h"
 #include "platform/pause.h"
 #include "platform/printer.h"
+#include "teacher/pupil_choice.h"
 #include "selection/roster_file.h"
 #include "teacher/fact_map.h"
 #include "teacher/report_page.h"
 
 namespace {
-const QString kNoPrinter = QStringLiteral("プリンターが見つかりません");
-const QString kPrintFailed = QStringLiteral("印刷できませんでした。プリンターを確かめて下さい。");
 const QString kChoosePupils = QStringLiteral("生徒を選んで下さい");
-const QString kSchoolItem = QStringLiteral("学校全体");
-const QString kPupilsItem = QStringLiteral("生徒を選ぶ");
-// The student menu's grade filter values, without its "全学年" (the whole school).
-const QStringList kGradeItems = {QStringLiteral("中学生全体"), QStringLiteral("小学生全体"), QStringLiteral("中３"),
-                                 QStringLiteral("中２"),       QStringLiteral("中１"),       QStringLiteral("小６"),
-                                 QStringLiteral("小５"),       QStringLiteral("小４"),       QStringLiteral("小３"),
-                                 QStringLiteral("小２"),       QStringLiteral("小１")};
 const QColor kListColour(255, 255, 192);
-
-int pupilOfLine(const QString& line) { return line.left(line.indexOf(u'/')).trimmed().toInt(); }
 }  // namespace
 
 FrmReport::FrmReport(AppContext& context) : Screen(screens::kReport), context_(context) {
@@ -174,14 +164,8 @@ void FrmReport::onActivate() {
 }
 
 void FrmReport::fillPupilList() {
-  const AppState& state = context_.state;
   const QSignalBlocker quiet(List1);
-  List1->clear();
-  for (int k = 1; k <= state.rosterCount && k < int(state.rosterPupilNo.size()); ++k) {
-    const int pupilNo = state.rosterPupilNo[std::size_t(k)];
-    if (pupilNo < 1 || pupilNo > kMaxPupil) continue;
-    List1->addItem(QString::number(pupilNo) + QStringLiteral(" /  ") + state.pupilName[pupilNo].trimmed());
-  }
+  fillPupilChoiceList(List1, context_.state);
 }
 
 ReportMonth FrmReport::month() const {
@@ -191,10 +175,7 @@ ReportMonth FrmReport::month() const {
 }
 
 std::vector<int> FrmReport::chosenPupils() const {
-  std::vector<int> pupils;
-  for (int row = 0; row < List1->count(); ++row)
-    if (List1->item(row)->isSelected()) pupils.push_back(pupilOfLine(List1->item(row)->text()));
-  return pupils;
+  return chosenPupilsOf(List1);
 }
 
 void FrmReport::groupChosen(int index) {
@@ -216,7 +197,7 @@ void FrmReport::groupChosen(int index) {
     const QSignalBlocker quiet(List1);
     List1->clearSelection();
     for (int row = 0; row < List1->count(); ++row) {
-      const int pupilNo = pupilOfLine(List1->item(row)->text());
+      const int pupilNo = pupilOfChoiceLine(List1->item(row)->text());
       if (std::find(group.begin(), group.end(), pupilNo) != group.end()) List1->item(row)->setSelected(true);
     }
   }
@@ -298,7 +279,7 @@ void FrmReport::showPreview() {
 bool FrmReport::printerReady() {
   Printer* printer = context_.services.printer;
   if (printer && printer->available()) return true;
-  context_.services.boxes.inform(kNoPrinter, context_.state.programTitle);
+  context_.services.boxes.inform(kNoPrinterText, context_.state.programTitle);
   return false;
 }
 
@@ -314,7 +295,7 @@ void FrmReport::printReports() {
   if (!read) return;
   if (!printMonthlyReports(*context_.services.printer,
                            state.programTitle + QStringLiteral(" 学習報告書 ") + month().text(), *read))
-    context_.services.boxes.inform(kPrintFailed, state.programTitle);
+    context_.services.boxes.inform(kPrintFailedText, state.programTitle);
 }
 
 void FrmReport::saveReports() {
@@ -388,7 +369,7 @@ void FrmReport::printCertificates() {
   }
   if (!printerReady()) return;
   if (!::printCertificates(*context_.services.printer, state.programTitle + QStringLiteral(" 認定証"), checked))
-    context_.services.boxes.inform(kPrintFailed, state.programTitle);
+    context_.services.boxes.inform(kPrintFailedText, state.programTitle);
 }
 
 void FrmReport::goBack() {

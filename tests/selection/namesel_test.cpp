@@ -321,7 +321,7 @@ TEST(NameSelection, MakingTheMenuReadyBehindTheListPaintsNothingOfTheList) {
   namesel* s = a.show();
   PaintCounter counter(s);
   // The list as the pupil first sees it, painted once the window is on the screen.
-  QTest::qWaitFor([&counter] { return counter.paints > 0; }, 200);
+  (void)QTest::qWaitFor([&counter] { return counter.paints > 0; }, 200);
   ASSERT_TRUE(QTest::qWaitFor([&a] { return a.app.navigator.isLoaded(screens::kStudentMenu); }));
   counter.paints = 0;
   ASSERT_TRUE(QTest::qWaitFor([&a] {

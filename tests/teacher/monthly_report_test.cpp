@@ -99,7 +99,7 @@ class MonthFigures : public ::testing::Test {
  protected:
   std::vector<MonthlyReport> build(const std::vector<ResultRecord>& records, const std::vector<AnswerRecord>& answers = {}) {
     MonthlyReportBuilder builder(rules(), kNovember,
-                                 {{12, QStringLiteral("山田太郎"), QStringLiteral("小５")}, {13, QStringLiteral("空野")}});
+                                 {{12, QStringLiteral("山田太郎"), QStringLiteral("小５")}, {13, QStringLiteral("空野"), QString()}});
     const AnswerLogFilter filter = builder.answerFilter();
     for (const AnswerRecord& a : answers)
       if (a.date >= filter.firstDate && a.date <= filter.lastDate && filter.admitsPupil(a.pupilNo)) builder.addAnswer(a);
