@@ -129,6 +129,36 @@ QByteArray answerHistory(const QByteArray& runs) {
   return bytes;
 }
 
+// A pupil who practised one level hard over a few days until it was cleared.
+struct Streak {
+  int pupil;
+  int level;
+  int firstDay;  // days before today
+  int lastDay;
+};
+
+// Two clears a week ago or less and two about three weeks ago: whichever month the report screen starts
+// with (this one, or the last in a month's first week), it has certificates to print.
+constexpr std::array<Streak, 4> kStreaks = {{{12, 4, 6, 1}, {15, 6, 6, 1}, {19, 8, 20, 14}, {23, 10, 20, 14}}};
+
+// Two quick runs a day, each well inside the pass time: five of them earn the level's clear.
+void addStreakRuns(QByteArray& bytes, const QString& schoolCode, const QDate& date, int day,
+                   const std::array<int, 26>& passTimes) {
+  for (const Streak& streak : kStreaks) {
+    if (day > streak.firstDay || day < streak.lastDay) continue;
+    for (int run = 0; run < 2; ++run) {
+      ResultRecord r;
+      r.date = dateNumberOf(date);
+      r.timeOfDay = (15.5 + run * 0.25) / 24.0;
+      r.pupilNo = int16_t(streak.pupil);
+      r.level = int16_t(streak.level);
+      r.runTime = std::max(4, passTimes[streak.level] * 3 / 10);
+      r.schoolCode = encodeCp932(schoolCode);
+      bytes += r.encode();
+    }
+  }
+}
+
 QByteArray runHistory(const QString& schoolCode, const QDate& today, const std::array<int, 26>& passTimes) {
   std::mt19937 engine(20261209);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -136,6 +166,7 @@ QByteArray runHistory(const QString& schoolCode, const QDate& today, const std::
   for (int day = 27; day >= 1; --day) {
     const QDate date = today.addDays(-day);
     if (date.dayOfWeek() == Qt::Sunday) continue;
+    addStreakRuns(bytes, schoolCode, date, day, passTimes);
     for (int pupil = 5; pupil <= 42; ++pupil) {
       if (uniform(engine) < 0.55) continue;  // not every pupil comes every day
       // Older pupils have got further through the levels.

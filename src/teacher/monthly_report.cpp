@@ -275,7 +275,10 @@ std::vector<MonthlyReport> MonthlyReportBuilder::build(const std::vector<ResultR
 }
 
 QString reportFileName(const ReportMonth& month, const QString& pupilName) {
-  QString name = pupilName.trimmed();
+  // Rosters put a space, often a full-width one, between family and given name; a file name reads
+  // better, and is easier to type in a shell, without it.
+  QString name = pupilName;
+  name.removeIf([](QChar c) { return c.isSpace(); });
   for (QChar& c : name)
     if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = u'_';
   if (name.isEmpty()) name = QStringLiteral("_");
@@ -288,7 +291,7 @@ QStringList reportFileNames(const std::vector<MonthlyReport>& reports) {
   QStringList names = plain;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     if (plain.count(plain[int(i)]) < 2) continue;
-    names[int(i)] = reportFileName(reports[i].month, reports[i].name.trimmed() + u'_' +
+    names[int(i)] = reportFileName(reports[i].month, reports[i].name + u'_' +
                                                          QString::number(reports[i].pupilNo));
   }
   return names;

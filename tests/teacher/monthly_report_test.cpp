@@ -80,6 +80,8 @@ TEST(ReportFileName, NamesMonthAndPupilAndKeepsOutWhatNoFileNameHolds) {
   EXPECT_EQ(reportFileName(kNovember, QStringLiteral("山田太郎")), QStringLiteral("学習報告書_2026-11_山田太郎.pdf"));
   EXPECT_EQ(reportFileName({2027, 3}, QStringLiteral(" 田中/花子? ")), QStringLiteral("学習報告書_2027-03_田中_花子_.pdf"));
   EXPECT_EQ(reportFileName(kNovember, QString()), QStringLiteral("学習報告書_2026-11__.pdf"));
+  EXPECT_EQ(reportFileName(kNovember, QStringLiteral("山田　太郎")), QStringLiteral("学習報告書_2026-11_山田太郎.pdf"));
+  EXPECT_EQ(reportFileName(kNovember, QStringLiteral("Anna Lee")), QStringLiteral("学習報告書_2026-11_AnnaLee.pdf"));
 
   // Two pupils of one name would write over each other's file: their numbers tell them apart.
   auto report = [](int pupilNo, const QString& name) {
