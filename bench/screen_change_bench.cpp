@@ -2,8 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "large_school.h"
 #include "teardown.h"
@@ -19,8 +23,36 @@ LargeSchoolSession& session() {
   return sharedFixture<LargeSchoolSession>();
 }
 
+// With KAKEDORI_BENCH_MARKS naming a file, each timed stretch is written there as "<name> <from> <to>"
+// in seconds of CLOCK_MONOTONIC, so that a profile taken with `perf record -k CLOCK_MONOTONIC` can be
+// cut down to what the benchmark times (scripts/profile-marks).
+class TimedStretch {
+ public:
+  explicit TimedStretch(const char* name) : name_(name) { from_ = now(); }
+  void end() {
+    static std::FILE* marks = [] {
+      const char* path = std::getenv("KAKEDORI_BENCH_MARKS");
+      return path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (marks) {
+      std::fprintf(marks, "%s %.9f %.9f\n", name_.c_str(), from_, now());
+      std::fflush(marks);
+    }
+  }
+
+ private:
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  }
+  std::string name_;
+  double from_ = 0;
+};
+
 // Runs `untimed`, then times `change` with the window painted after it.
-void timeChange(benchmark::State& bench, const std::function<bool()>& untimed, const std::function<bool()>& change) {
+void timeChange(benchmark::State& bench, const char* name, const std::function<bool()>& untimed,
+                const std::function<bool()>& change) {
   LargeSchoolSession& s = session();
   for (auto _ : bench) {
     if (!untimed()) {
@@ -31,9 +63,11 @@ void timeChange(benchmark::State& bench, const std::function<bool()>& untimed, c
     s.collect();
     QElapsedTimer timer;
     timer.start();
+    TimedStretch stretch(name);
     const bool reached = change();
     s.paintWindow();
     bench.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    stretch.end();
     s.collect();
     if (!reached) {
       bench.SkipWithError(qPrintable(QStringLiteral("the change did not arrive (on %1)").arg(s.app.current())));
@@ -69,7 +103,7 @@ bool onTheMenu() {
 }
 
 void startupToNames(benchmark::State& bench) {
-  timeChange(bench, freshProgram, [] {
+  timeChange(bench, "startup_to_names", freshProgram, [] {
     auto* splash = session().app.screen<Firstfrm>(screens::kSplash);
     splash->Timer1.stop();  // its 100 ms run out
     splash->continueStartUp();
@@ -84,7 +118,7 @@ bool aPupilsMoment() {
 }
 
 void nameToMenu(benchmark::State& bench) {
-  timeChange(bench, [] { return onTheNameScreen() && session().app.current() == screens::kNameSelection && aPupilsMoment(); },
+  timeChange(bench, "name_to_menu", [] { return onTheNameScreen() && session().app.current() == screens::kNameSelection && aPupilsMoment(); },
              [] { return session().chooseFirstPupil(); });
 }
 
@@ -104,9 +138,11 @@ void nameToMenuFirst(benchmark::State& bench) {
     }
     QElapsedTimer timer;
     timer.start();
+    TimedStretch stretch("name_to_menu_first");
     const bool reached = s.chooseFirstPupil();
     s.paintWindow();
     bench.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    stretch.end();
     s.collect();
     fresh.reset();
     QApplication::setActiveWindow(&session().app.host);
@@ -118,12 +154,12 @@ void nameToMenuFirst(benchmark::State& bench) {
 }
 
 void outcomeToMenu(benchmark::State& bench) {
-  timeChange(bench, [] { return onTheMenu() && session().runLevel(QStringLiteral("4")) && aPupilsMoment(); },
+  timeChange(bench, "outcome_to_menu", [] { return onTheMenu() && session().runLevel(QStringLiteral("4")) && aPupilsMoment(); },
              [] { return session().backToMenu(); });
 }
 
 void menuToDrill(benchmark::State& bench) {
-  timeChange(bench, [] {
+  timeChange(bench, "menu_to_drill", [] {
     LargeSchoolSession& s = session();
     if (s.app.current() == screens::kDrill && !(s.finishRun() && s.backToMenu())) return false;
     return onTheMenu();

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
+#include "platform/text_line_delegate.h"
+
 // The lines as a read-only list model: shown and selectable, never edited.
 class LevelListLines : public QAbstractListModel {
  public:
@@ -33,6 +35,7 @@ class LevelListLines : public QAbstractListModel {
 
 LevelList::LevelList(QWidget* parent) : QListView(parent), model_(new LevelListLines(this)) {
   setModel(model_);
+  setItemDelegate(new TextLineDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every line is one line of the same font: the list need not measure its thousands of lines.
   setUniformItemSizes(true);

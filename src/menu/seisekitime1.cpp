@@ -229,8 +229,9 @@ void seisekitime1::onActivate() {
 
 void seisekitime1::activateMenu() {
   rankAhead_->stop();
-  // A quick activation shows the pupil the finished menu, not its cover and every step between.
-  const PaintHold hold(this);
+  // A quick activation shows the pupil the finished menu, not its cover and every step between; the
+  // whole window is held, as the screen it replaces would otherwise be painted over meanwhile.
+  const PaintHold hold(window());
   AppState& state = context_.state;
   Command8->setVisible(isTeacherName(state.currentPupilName));
   Picture11->Command24[1]->setVisible(isTeacherName(state.currentPupilName));

@@ -1,6 +1,7 @@
 #include "platform/navigator.h"
 
 #include <QStackedLayout>
+#include <algorithm>
 
 Navigator::Navigator(QWidget* host) : stack_(new QStackedLayout(host)) {
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -28,6 +29,13 @@ Screen* Navigator::load(const QString& name) {
   Screen* screen = (*factory)().release();
   loaded_.insert(name, screen);
   order_.prepend(name);  // loaded but behind every shown screen
+  // Made at the window's size, and kept outside the window until it is shown: a page added to the
+  // stack is lowered there, which marks its area of the window for painting, and a screen loaded
+  // ahead behind another would have that one painted again for nothing.
+  QWidget* host = stack_->parentWidget();
+  screen->setParent(host);
+  screen->fitTo(host->size());
+  putOutsideWindow(screen);
   stack_->addWidget(screen);
   loading_.append(name);
   screen->onLoad();
@@ -49,6 +57,8 @@ Screen* Navigator::show(const QString& name) {
   }
   order_.removeAll(name);
   order_.append(name);
+  // Back inside the window, from where it was kept while loaded behind.
+  screen->setGeometry(stack_->parentWidget()->rect());
   stack_->setCurrentWidget(screen);
   screen->show();
   screen->setFocus();
@@ -67,6 +77,10 @@ void Navigator::unload(const QString& name) {
   screen->setEnabled(false);  // no input reaches a screen on its way out
   unloaded_.emplace_back(screen);
   if (Screen* front = current()) stack_->setCurrentWidget(front);
+}
+
+void Navigator::putOutsideWindow(Screen* screen) const {
+  screen->move(-2 * std::max(screen->width(), stack_->parentWidget()->width()) - 1, 0);
 }
 
 void Navigator::collectUnloaded() {

@@ -45,8 +45,20 @@ void Screen::apply(QWidget* widget) {
   }
 }
 
+void Screen::fitTo(const QSize& size) {
+  resize(size);  // hidden, it is told of its size only when shown
+  refit(size);
+}
+
 void Screen::resizeEvent(QResizeEvent* event) {
-  geometry_ = TwipsGeometry::fit(event->size());
+  refit(event->size());
+  QWidget::resizeEvent(event);
+}
+
+void Screen::refit(const QSize& size) {
+  const TwipsGeometry fitted = TwipsGeometry::fit(size);
+  if (fitted == geometry_) return;  // every control is where this size puts it
+  geometry_ = fitted;
   for (auto it = placed_.begin(); it != placed_.end();) {
     if (!it->widget) {
       it = placed_.erase(it);
@@ -55,7 +67,6 @@ void Screen::resizeEvent(QResizeEvent* event) {
       ++it;
     }
   }
-  QWidget::resizeEvent(event);
 }
 
 TwipsGeometry canvasGeometryFor(const QWidget* over) {

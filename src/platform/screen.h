@@ -32,12 +32,16 @@ class Screen : public QWidget {
   void setBackColour(const QColor& colour) { setBackColour(this, colour); }
 
   const TwipsGeometry& geometryScale() const { return geometry_; }
+  // Takes the size it will be shown at while still hidden, so that its controls are laid out then
+  // and not again when it is shown.
+  void fitTo(const QSize& size);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void apply(QWidget* widget);
+  void refit(const QSize& size);
 
   QString name_;
   TwipsGeometry geometry_;

@@ -17,6 +17,7 @@ class TwipsGeometry {
   // The pixel size of a font given in points on the design canvas (a point is 20 twips).
   int fontPixels(double points) const;
   double scale() const { return scale_; }  // pixels per twip
+  friend bool operator==(const TwipsGeometry&, const TwipsGeometry&) = default;
 
  private:
   double scale_ = 1.0 / kTwipsPerPixel;

@@ -20,6 +20,7 @@
 #include "platform/pause.h"
 #include "platform/process_starter.h"
 #include "platform/random_source.h"
+#include "platform/text_line_delegate.h"
 #include "selection/launcher_command.h"
 #include "selection/roster_listing.h"
 #include "startup/frmver.h"
@@ -66,6 +67,7 @@ namesel::namesel(AppContext& context)
   List1 = new QListWidget(this);
   // Every line is one line of the same font: the list need not measure each of thousands of names.
   List1->setUniformItemSizes(true);
+  List1->setItemDelegate(new TextLineDelegate(List1));
   List1->setFont(fixedPitchJapaneseFont());
   setBackColour(List1, kListColour);
   place(List1, 600, 2900, 9000, 8200);
@@ -143,16 +145,21 @@ void namesel::onLoad() {
   List1->setCurrentRow(0);
   repaint();
   Picture5->hide();
+  listedOnLoad_ = true;
 }
 
 void namesel::onActivate() {
+  // Just loaded, the list was built a moment ago in this mode and for all grades: building it again
+  // would read the roster and count every pupil's runs a second time for the same lines.
+  const bool listedJustNow = listedOnLoad_ && displayMode_ == 1 && Combo1->currentIndex() == 0;
+  listedOnLoad_ = false;
   Picture8->setVisible(context_.state.altLayout == 1);
   // The filter is refilled first, so that the list and the filter agree.
   fillGradeFilter();
   context_.state.gradeFilterText = kAllGrades;
   displayMode_ = 1;
   Option1[1]->setChecked(true);
-  名簿表示();
+  if (!listedJustNow) 名簿表示();
   context_.navigator.unload(screens::kStudentMenu);
   repaint();
   Label1->setText(kChooseName);

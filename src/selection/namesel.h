@@ -68,6 +68,7 @@ class namesel : public Screen {
   AppContext& context_;
   LoadAhead menuAhead_;
   int displayMode_ = 1;
+  bool listedOnLoad_ = false;  // the list built on load, not yet activated
   RosterListing listing_;  // List1's lines and the pupil of each
   RosterSortKeys sortKeys_;
   QString lastProblemShown_;
