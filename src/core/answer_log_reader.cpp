@@ -80,8 +80,7 @@ AnswerLogReading readAnswerLogAt(const QString& path, Pause& pause, const Answer
   if (!QFileInfo::exists(path)) return reading;
   auto failure = [&path](const RecordFile& file) {
     // A share that went away while the program ran is no reason to end it: the caller goes on.
-    const FileFault fault = faultOf(file.lastErrorNumber());
-    if (fault == FileFault::Missing || fault == FileFault::DeviceError) throw ShareUnreachable{file.lastErrorNumber()};
+    if (isShareGone(file.lastErrorNumber())) throw ShareUnreachable{file.lastErrorNumber()};
     return FileError(QStringLiteral("解答記録ファイルを読めません。\n%1\n%2 (%3)")
                          .arg(path, file.lastErrorText())
                          .arg(file.lastErrorNumber()));

@@ -54,7 +54,6 @@ class RecordOutbox {
   QString journalPath() const;
   // Where damaged records of the outbox are moved, for a teacher to look at.
   QString damagedPath() const;
-  int recordSize() const { return recordSize_; }
 
   static Sorted sort(const QByteArray& bytes, int recordSize, const RecordCheck& check);
 

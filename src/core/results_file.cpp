@@ -3,18 +3,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
-#include "core/answer_record.h"
-#include "core/run_recording.h"
 #include "core/app_state.h"
 #include "core/result_record.h"
-#include "platform/clock.h"
+#include "core/run_recording.h"
 #include "platform/file_error.h"
 #include "platform/file_fault.h"
 #include "platform/pause.h"
 #include "platform/record_file.h"
-#include "platform/text_codec.h"
 
 QString resultsPath(const AppState& state) { return state.programDataFolder + kResultsFileName; }
 QString resultsCopyPath(const AppState& state) { return state.programDataFolder + kResultsCopyFileName; }
@@ -49,8 +45,7 @@ class LoadAttempt {
   // a share that is gone is no reason to wait or to end: it cannot be reached.
   void handle(RecordFile::Status status, const RecordFile& file) {
     const bool gone = status == RecordFile::Status::NotFound ||
-                      (status == RecordFile::Status::Failed && (faultOf(file.lastErrorNumber()) == FileFault::Missing ||
-                                                                faultOf(file.lastErrorNumber()) == FileFault::DeviceError));
+                      (status == RecordFile::Status::Failed && isShareGone(file.lastErrorNumber()));
     if (loadedBefore_ && gone) throw ShareUnreachable{file.lastErrorNumber()};
     switch (status) {
       case RecordFile::Status::Ok:
@@ -157,9 +152,7 @@ std::vector<ResultRecord> readNewestResults(const AppState& state, Pause& pause,
       readSharedResults(state, newest, waitingRuns, [path, &pause, newest](bool before) -> QByteArray {
         RecordFile file;
         auto failure = [&](RecordFile::Status status) -> QByteArray {
-          const FileFault fault = faultOf(file.lastErrorNumber());
-          if (before && (status == RecordFile::Status::NotFound || fault == FileFault::Missing ||
-                         fault == FileFault::DeviceError))
+          if (before && (status == RecordFile::Status::NotFound || isShareGone(file.lastErrorNumber())))
             throw ShareUnreachable{file.lastErrorNumber()};
           throw FileError(faultMessage(kReadFailure, path, file.lastErrorNumber()));
         };

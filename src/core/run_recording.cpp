@@ -235,8 +235,7 @@ Sent sendWaiting(const QString& targetPath, const RecordOutbox& outbox, const Id
   const qint64 size = status == Status::Ok ? target.size() : -1;
   auto refused = [&] {
     result.fault = faultMessage(what, targetPath, target.lastErrorNumber());
-    const FileFault fault = faultOf(target.lastErrorNumber());
-    result.gone = fault == FileFault::Missing || fault == FileFault::DeviceError;
+    result.gone = isShareGone(target.lastErrorNumber());
     return result;
   };
   if (size < 0) return refused();
@@ -288,13 +287,9 @@ Sent sendWaiting(const QString& targetPath, const RecordOutbox& outbox, const Id
   return result;
 }
 
-struct Delivery {
-  bool reached = false;
-  bool gone = false;
-  bool allSent = false;
-  QString fault;
-  QString notice;
-  QString answersFault;  // why the answers still wait, when they do
+// The waiting runs' delivery, and why their answers still wait, when they do.
+struct Delivery : Sent {
+  QString answersFault;
 };
 
 // Runs on the lane: the waiting runs, then (once no run waits) their answers.
@@ -314,11 +309,7 @@ Delivery deliverOnLane(const Places& places) {
                                       if (memory.loaded) memory.lastRead += sent;
                                     });
   if (held.owns_lock()) held.unlock();
-  delivery.reached = sentRuns.reached;
-  delivery.gone = sentRuns.gone;
-  delivery.fault = sentRuns.fault;
-  delivery.notice = sentRuns.notice;
-  delivery.allSent = sentRuns.allSent;
+  static_cast<Sent&>(delivery) = sentRuns;
   if (!sentRuns.allSent) return delivery;
 
   const Sent sentAnswers = sendWaiting(places.answers, places.runAnswers,
@@ -328,6 +319,16 @@ Delivery deliverOnLane(const Places& places) {
     qWarning("waiting answers not delivered: %s", qPrintable(sentAnswers.fault + sentAnswers.notice));
   if (!sentAnswers.allSent) delivery.answersFault = sentAnswers.fault.isEmpty() ? sentAnswers.notice : sentAnswers.fault;
   return delivery;
+}
+
+// Delivers on the lane, waiting for it as long as the share shows signs of life within `quietMs`;
+// nothing when it did not answer in time (the delivery goes on there all the same).
+std::optional<Delivery> deliverWithin(const AppState& state, int quietMs) {
+  auto delivery = std::make_shared<Delivery>();
+  if (!ShareLane::forProcess().run([places = placesOf(state), delivery] { *delivery = deliverOnLane(places); },
+                                   quietMs))
+    return std::nullopt;
+  return *delivery;
 }
 
 // Appends whole records to a file of the share under its write lock, for a computer without an
@@ -400,11 +401,9 @@ RecordingReport keepAndSend(const AppState& state, const ResultRecord& record,
   }
   report.message = keptNotice;
 
-  auto delivery = std::make_shared<Delivery>();
-  const bool answered = ShareLane::forProcess().run(
-      [places = placesOf(state), delivery] { *delivery = deliverOnLane(places); }, kRecordingQuietMs);
+  const std::optional<Delivery> delivery = deliverWithin(state, kRecordingQuietMs);
   ShareMemory& memory = memoryOf(resultsPath(state));
-  if (!answered) {
+  if (!delivery) {
     report.keptHere = true;
     QString message = kKeptHereText;
     addLine(message, quietOnce(memory, kShareQuietReason));
@@ -469,10 +468,8 @@ RecordingReport recordRun(AppState& state, const Clock& clock, int level) {
 QString appendAnswers(const AppState& state, const ResultRecord& run, const std::vector<AnswerRecord>& answers) {
   const QString kept = keepAnswers(state, run, answers);
   if (!kept.isEmpty() || answers.empty() || state.outboxFolder.isEmpty()) return kept;
-  auto delivery = std::make_shared<Delivery>();
-  if (!ShareLane::forProcess().run([places = placesOf(state), delivery] { *delivery = deliverOnLane(places); },
-                                   kRecordingQuietMs))
-    return kShareQuietText;
+  const std::optional<Delivery> delivery = deliverWithin(state, kRecordingQuietMs);
+  if (!delivery) return kShareQuietText;
   if (!delivery->allSent) return delivery->fault.isEmpty() ? kWriteFailure : delivery->fault;
   return delivery->answersFault;
 }
@@ -481,10 +478,8 @@ QString deliverWaitingResults(const AppState& state) {
   ShareMemory& memory = memoryOf(resultsPath(state));
   QString told = takeShareNotice(state);
   if (state.outboxFolder.isEmpty() || !anythingWaiting(state)) return told;
-  auto delivery = std::make_shared<Delivery>();
-  const bool answered = ShareLane::forProcess().run(
-      [places = placesOf(state), delivery] { *delivery = deliverOnLane(places); }, kShareQuietMs);
-  if (!answered) {
+  const std::optional<Delivery> delivery = deliverWithin(state, kShareQuietMs);
+  if (!delivery) {
     addLine(told, quietOnce(memory));
     return told;
   }
@@ -520,13 +515,30 @@ void shareProgress() { ShareLane::forProcess().progress(); }
 
 namespace {
 
-// What a read on the lane hands back; shared, as the lane may finish it after the caller went on.
-struct Reading {
-  std::optional<QByteArray> fromShare;
-  QByteArray waiting;
-  std::optional<FileError> failure;
-  bool unreachable = false;
-};
+// Runs the read on the lane, waiting while the share shows signs of life within `quietMs` (-1: for
+// as long as it takes). True when it answered and the share could be reached; the read's FileError is
+// thrown here.
+bool readOnLane(const std::function<void()>& read, int quietMs) {
+  // Shared, as the lane may finish the read after the caller went on.
+  struct Reading {
+    std::optional<FileError> failure;
+    bool unreachable = false;
+  };
+  auto reading = std::make_shared<Reading>();
+  const bool answered = ShareLane::forProcess().run(
+      [read, reading] {
+        try {
+          read();
+        } catch (const FileError& error) {
+          reading->failure = error;
+        } catch (const ShareUnreachable&) {
+          reading->unreachable = true;
+        }
+      },
+      quietMs);
+  if (answered && reading->failure) throw *reading->failure;
+  return answered && !reading->unreachable;
+}
 
 void noteQuiet(ShareMemory& memory) {
   if (memory.quietTold) return;
@@ -545,32 +557,29 @@ QByteArray readSharedResults(const AppState& state, qint64 newest, WaitingRuns w
     loadedBefore = memory.loaded;
   }
   const RecordOutbox outbox = resultsOutbox(state);
-  auto reading = std::make_shared<Reading>();
-  const bool answered = ShareLane::forProcess().run(
-      [read, outbox, waiting, loadedBefore, reading] {
-        try {
-          reading->fromShare = read(loadedBefore);
-          if (waiting == WaitingRuns::Included) reading->waiting = outbox.waitingRecords();
-        } catch (const FileError& error) {
-          reading->failure = error;
-        } catch (const ShareUnreachable&) {
-          reading->unreachable = true;
-        }
+  struct Records {
+    QByteArray fromShare;
+    QByteArray waiting;
+  };
+  auto records = std::make_shared<Records>();
+  const bool fromShare = readOnLane(
+      [read, outbox, waiting, loadedBefore, records] {
+        records->fromShare = read(loadedBefore);
+        if (waiting == WaitingRuns::Included) records->waiting = outbox.waitingRecords();
       },
       loadedBefore ? kShareQuietMs : -1);
-  if (answered && reading->failure) throw *reading->failure;
 
   auto newestOf = [](const QByteArray& records, qint64 count) {
     const qint64 keep = std::max<qint64>(0, std::min<qint64>(count, records.size() / ResultRecord::kSize));
     return records.right(keep * ResultRecord::kSize);
   };
   const std::lock_guard<std::mutex> lock(memory.mutex);
-  if (answered && reading->fromShare) {
+  if (fromShare) {
     memory.loaded = true;
     memory.quietTold = false;
-    memory.lastRead = newestOf(*reading->fromShare, kMaxResults);
-    const QByteArray held = newestOf(reading->waiting, newest);
-    return newestOf(*reading->fromShare, newest - held.size() / ResultRecord::kSize) + held;
+    memory.lastRead = newestOf(records->fromShare, kMaxResults);
+    const QByteArray held = newestOf(records->waiting, newest);
+    return newestOf(records->fromShare, newest - held.size() / ResultRecord::kSize) + held;
   }
   // The share is gone or hangs: what was read last, and what waits here.
   const QByteArray held =
@@ -600,20 +609,7 @@ SharedText readSharedText(const AppState& state, const QString& folder, const QS
 }
 
 bool readShared(const AppState& state, const std::function<void()>& read) {
-  auto reading = std::make_shared<Reading>();
-  const bool answered = ShareLane::forProcess().run(
-      [read, reading] {
-        try {
-          read();
-        } catch (const FileError& error) {
-          reading->failure = error;
-        } catch (const ShareUnreachable&) {
-          reading->unreachable = true;
-        }
-      },
-      kShareQuietMs);
-  if (answered && reading->failure) throw *reading->failure;
-  if (answered && !reading->unreachable) return true;
+  if (readOnLane(read, kShareQuietMs)) return true;
   ShareMemory& memory = memoryOf(resultsPath(state));
   const std::lock_guard<std::mutex> lock(memory.mutex);
   noteQuiet(memory);

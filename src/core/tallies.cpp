@@ -8,8 +8,6 @@
 #include "platform/clock.h"
 
 namespace {
-// Records of 6000 seconds or more (time-outs, cut-off runs) earn points but are not runs.
-constexpr int kCountedBelow = 6000;
 // Keeps a mistyped point factor from overflowing the sums of 20000 records.
 constexpr float kMostPointsPerRun = 100000;
 }  // namespace

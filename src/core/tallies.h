@@ -4,6 +4,9 @@ struct AppState;
 class Clock;
 class Pause;
 
+// Records of 6000 seconds or more (time-outs, cut-off runs) earn points but are not runs.
+inline constexpr int kCountedBelow = 6000;
+
 // The points one record earns at a level: a cubic curve against the level's pass time for runs
 // within it, 4, 1 or 0 beyond it, 0 for a timed-out run, times the level's point factor. The tallies
 // and the outcome screen score by this one rule, so the points a pupil is told are the points the

@@ -1,7 +1,9 @@
 #include "drill/drill_look.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
+#include "drill/drill_engine.h"
 #include "platform/fonts.h"
 #include "platform/screen.h"
 
@@ -20,6 +22,11 @@ QLabel* makeLabel(Screen* screen, const QString& text, double points, const QStr
 bool isClearKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Up ||
          key == Qt::Key_Right || key == Qt::Key_Down;
+}
+
+char16_t typedCode(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Backspace) return DrillEngine::kBackspace;
+  return event.text().isEmpty() ? 0 : event.text().at(0).unicode();
 }
 
 }  // namespace drill_look

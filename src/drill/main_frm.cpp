@@ -126,21 +126,17 @@ void MainFrm::buildProblemArea() {
   place(qlabel2, 5800, 4000, 3400, 2200);
   Label2 = makeLabel(this, QStringLiteral("="), points, kProblemStyle, Qt::AlignCenter);
   place(Label2, 9000, 4000, 1500, 2200);
-  const QString answerBox =
-      QStringLiteral("background-color: white; padding-right: 12px; color: ");
-  inputLabel = makeLabel(this, QString(), points, answerBox + QStringLiteral("black;"),
+  inputLabel = makeLabel(this, QString(), points, kTypedBoxStyle,
                          Qt::AlignRight | Qt::AlignVCenter);
   place(inputLabel, 10500, 4000, 4300, 2200);
 
-  seitouLabel = makeLabel(this, QString(), 72, answerBox + QStringLiteral("rgb(200, 0, 0);"),
+  seitouLabel = makeLabel(this, QString(), 72, kRightAnswerBoxStyle,
                           Qt::AlignRight | Qt::AlignVCenter);
   place(seitouLabel, 10500, 6400, 4300, 1700);
   seitouLabel->hide();
 
-  Commandkakunin2 = makeLabel(this, QStringLiteral("\"+\"を２回押しなさい"), 32,
-                              QStringLiteral("color: black; background-color: rgb(255, 255, 0);"
-                                             " border: 3px solid black;"),
-                              Qt::AlignCenter);
+  Commandkakunin2 =
+      makeLabel(this, QStringLiteral("\"+\"を２回押しなさい"), 32, kPlusPromptStyle, Qt::AlignCenter);
   place(Commandkakunin2, 2400, 8300, 7600, 1200);
   Commandkakunin2->hide();
   Commandkakunin = new QPushButton(QStringLiteral("確認"), this);
@@ -221,11 +217,7 @@ void MainFrm::placeBarPart(QFrame* part, double width) {
 void MainFrm::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (isClearKey(key)) engine_.clearTyped();
-  char16_t code = 0;
-  if (key == Qt::Key_Backspace)
-    code = DrillEngine::kBackspace;
-  else if (!event->text().isEmpty())
-    code = event->text().at(0).unicode();
+  const char16_t code = typedCode(*event);
   if (code != 0) engine_.keyPress(code);
   event->accept();
 }

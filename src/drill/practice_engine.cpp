@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drill/drill_engine.h"
 #include "platform/clock.h"
 #include "platform/field_reader.h"
 
@@ -33,7 +34,7 @@ bool PracticeEngine::keyPress(char16_t code) {
     judge();
     return true;
   }
-  if (code == 8) {
+  if (code == DrillEngine::kBackspace) {
     typed_.chop(1);
     return true;
   }

@@ -21,7 +21,6 @@ using namespace drill_look;
 namespace {
 const QString kNoLogText = QStringLiteral(
     "共有フォルダが応答しないので、苦手な問題を調べられません。ネットワークがつながっているか、先生に確かめてもらって下さい。");
-const QString kAnswerBox = QStringLiteral("background-color: white; padding-right: 12px; color: ");
 }  // namespace
 
 PracticeFrm::PracticeFrm(AppContext& context) : Screen(screens::kPractice), context_(context) {
@@ -50,15 +49,13 @@ PracticeFrm::PracticeFrm(AppContext& context) : Screen(screens::kPractice), cont
   place(multiplierLabel, 5800, 4000, 3400, 2200);
   auto* equals = makeLabel(this, QStringLiteral("="), kProblemPoints, kProblemStyle, Qt::AlignCenter);
   place(equals, 9000, 4000, 1500, 2200);
-  typedLabel = makeLabel(this, QString(), kProblemPoints, kAnswerBox + QStringLiteral("black;"),
+  typedLabel = makeLabel(this, QString(), kProblemPoints, kTypedBoxStyle,
                          Qt::AlignRight | Qt::AlignVCenter);
   place(typedLabel, 10500, 4000, 4300, 2200);
-  rightAnswerLabel = makeLabel(this, QString(), 72, kAnswerBox + QStringLiteral("rgb(200, 0, 0);"),
+  rightAnswerLabel = makeLabel(this, QString(), 72, kRightAnswerBoxStyle,
                                Qt::AlignRight | Qt::AlignVCenter);
   place(rightAnswerLabel, 10500, 6400, 4300, 1700);
-  plusPrompt = makeLabel(this, QStringLiteral("\"+\"を２回押しなさい"), 32,
-                         QStringLiteral("color: black; background-color: rgb(255, 255, 0); border: 3px solid black;"),
-                         Qt::AlignCenter);
+  plusPrompt = makeLabel(this, QStringLiteral("\"+\"を２回押しなさい"), 32, kPlusPromptStyle, Qt::AlignCenter);
   place(plusPrompt, 2400, 8300, 7600, 1200);
   keysLabel = makeLabel(this, QStringLiteral("スペースキー＝判定　　矢印キー、リターンキー＝クリア"), 20, kProblemStyle);
   place(keysLabel, 600, 10400, 14400, 700);
@@ -93,11 +90,6 @@ void PracticeFrm::onActivate() {
   context_.navigator.unload(screens::kPupilFactMap);
   if (!engine_ && messageLabel->isHidden()) startPractice();
   setFocus();
-}
-
-FactHistories PracticeFrm::historiesOf(double firstDate, double lastDate) const {
-  return readFactHistories(context_.state, context_.services.pause, context_.state.currentPupilNo, firstDate,
-                           lastDate);
 }
 
 void PracticeFrm::startPractice() {
@@ -165,11 +157,7 @@ void PracticeFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (isClearKey(key)) engine_->clearTyped();
-  char16_t code = 0;
-  if (key == Qt::Key_Backspace)
-    code = 8;
-  else if (!event->text().isEmpty())
-    code = event->text().at(0).unicode();
+  const char16_t code = typedCode(*event);
   const int served = int(engine_->answers().size());
   if (code != 0 && !engine_->keyPress(code)) context_.cues().playWarningCue();
   if (int(engine_->answers().size()) > served) {
@@ -191,14 +179,17 @@ void PracticeFrm::finishPractice() {
   const double today = clock.dateNumber();
   // Stamped as the log will hold them, so the newest tries decide what is fluent now.
   std::vector<AnswerRecord> answers = engine_->answers();
+  const double endedAt = clock.timeOfDay();
   for (AnswerRecord& a : answers) {
     a.date = today;
-    a.timeOfDay = clock.timeOfDay();
+    a.timeOfDay = endedAt;
     a.pupilNo = int16_t(context_.state.currentPupilNo);
   }
   // Read before the practice's answers go onto the log, so none is counted twice.
-  const FactHistories before = historiesOf(today - kPracticeDays, today - 1);
-  FactHistories todays = historiesOf(today, today);
+  SplitHistories read = readSplitFactHistories(context_.state, context_.services.pause,
+                                               context_.state.currentPupilNo, today - kPracticeDays, today, today);
+  const FactHistories& before = read.before;
+  FactHistories& todays = read.from;
   for (const AnswerRecord& a : answers) todays.add(a);
   const QString trouble = recordPractice(context_.state, clock, context_.state.currentPupilNo, engine_->answers());
   if (!trouble.isEmpty()) context_.services.boxes.inform(trouble, context_.state.programTitle);

@@ -49,7 +49,6 @@ class PracticeFrm : public Screen {
   void showProblem();
   void finishPractice();
   void showPage(bool practising, bool outcome);
-  FactHistories historiesOf(double firstDate, double lastDate) const;
 
   AppContext& context_;
   PracticeChoice choice_;

@@ -9,6 +9,7 @@
 #include "core/run_recording.h"
 #include "menu/report_helpers.h"
 #include "platform/file_error.h"
+#include "selection/roster_file.h"
 
 namespace {
 // The penalty a wrong answer adds to a run; a fact's weakness weighs its mistakes by it.
@@ -107,33 +108,49 @@ PracticeChoice choosePractice(const FactHistories& histories, const std::vector<
   return choice;
 }
 
-FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
-                                double lastDate, qint64* bytesRead, bool* answered) {
+namespace {
+// The pupil's answers of the period, given to `add` with a Target in the order of the log. Read on the
+// share's lane into a place of its own, as the read may end after the screen went on; nothing when
+// the share did not answer in time.
+template <class Target, class Add>
+std::shared_ptr<std::pair<Target, qint64>> readPupilPeriod(const AppState& state, Pause& pause, int pupilNo,
+                                                           double firstDate, double lastDate, Add add) {
   AnswerLogFilter filter;
   filter.firstDate = firstDate;
   filter.lastDate = lastDate;
   filter.onlyPupil(pupilNo);
-  // Read on the share's lane into a place of its own: the read may end after the screen went on.
-  struct Read {
-    FactHistories histories;
-    qint64 bytesRead = 0;
-  };
-  auto read = std::make_shared<Read>();
-  const bool done = readShared(state, [read, path = answerLogPath(state), &pause, filter] {
-    const AnswerLogReading reading = readAnswerLogAt(
-        path, pause, filter, [&histories = read->histories](const AnswerRecord& answer) { histories.add(answer); });
-    read->bytesRead = reading.bytesRead;
+  auto read = std::make_shared<std::pair<Target, qint64>>();
+  const bool done = readShared(state, [read, path = answerLogPath(state), &pause, filter, add] {
+    read->second = readAnswerLogAt(path, pause, filter, [&](const AnswerRecord& answer) { add(read->first, answer); })
+                       .bytesRead;
   });
-  if (answered) *answered = done;
-  if (!done) return {};
-  if (bytesRead) *bytesRead = read->bytesRead;
-  return read->histories;
+  return done ? read : nullptr;
+}
+}  // namespace
+
+FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
+                                double lastDate, qint64* bytesRead, bool* answered) {
+  const auto read = readPupilPeriod<FactHistories>(
+      state, pause, pupilNo, firstDate, lastDate,
+      [](FactHistories& histories, const AnswerRecord& answer) { histories.add(answer); });
+  if (answered) *answered = read != nullptr;
+  if (!read) return {};
+  if (bytesRead) *bytesRead = read->second;
+  return read->first;
+}
+
+SplitHistories readSplitFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
+                                      double splitDate, double lastDate) {
+  const auto read = readPupilPeriod<SplitHistories>(
+      state, pause, pupilNo, firstDate, lastDate, [splitDate](SplitHistories& split, const AnswerRecord& answer) {
+        (answer.date < splitDate ? split.before : split.from).add(answer);
+      });
+  return read ? read->first : SplitHistories{};
 }
 
 std::vector<Problem> assignedFacts(const AppState& state, int pupilNo) {
   if (pupilNo < 1 || pupilNo >= int(state.pupilBirthYear.size())) return {};
-  // The menu's grade rule: school year less birth year less six.
-  const int grade = state.schoolYear - state.pupilBirthYear[pupilNo] - 6;
+  const int grade = gradeNumber(state.schoolYear, state.pupilBirthYear[pupilNo]);
   // A file nobody can read, or a share that does not answer, is no reason to stop a pupil's practice;
   // the teacher's map tells of the file.
   const SharedAssignments shared = readSharedPracticeAssignments(state);

@@ -69,6 +69,13 @@ PracticeChoice choosePractice(const FactHistories& histories, const std::vector<
 // time gives no histories and `answered` false (the lane tells that once).
 FactHistories readFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
                                 double lastDate, qint64* bytesRead = nullptr, bool* answered = nullptr);
+// The same in one read for two periods that meet: the days before splitDate, and splitDate on.
+struct SplitHistories {
+  FactHistories before;
+  FactHistories from;
+};
+SplitHistories readSplitFactHistories(const AppState& state, Pause& pause, int pupilNo, double firstDate,
+                                      double splitDate, double lastDate);
 
 // The facts a teacher assigned to the pupil in 練習指定.txt: to the whole school, to a grade the pupil
 // belongs to by the student menu's grade rule, or to the pupil. A missing file is none, and so is a

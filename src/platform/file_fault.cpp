@@ -37,6 +37,11 @@ FileFault faultOf(int errorNumber) {
   }
 }
 
+bool isShareGone(int errorNumber) {
+  const FileFault fault = faultOf(errorNumber);
+  return fault == FileFault::Missing || fault == FileFault::DeviceError;
+}
+
 QString faultExplanation(FileFault fault) {
   switch (fault) {
     case FileFault::ReadOnly:

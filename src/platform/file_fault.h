@@ -14,6 +14,9 @@ enum class FileFault {
 };
 
 FileFault faultOf(int errorNumber);
+// True when the error says the share (or the folder on it) cannot be reached at all: not there, no
+// longer connected, or failing. A program that has read its files before goes on without it.
+bool isShareGone(int errorNumber);
 
 // What is wrong and what to do, in plain Japanese, e.g. "共有フォルダがいっぱいです。…".
 QString faultExplanation(FileFault fault);

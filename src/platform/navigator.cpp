@@ -1,7 +1,6 @@
 #include "platform/navigator.h"
 
 #include <QStackedLayout>
-#include <algorithm>
 
 Navigator::Navigator(QWidget* host) : stack_(new QStackedLayout(host)) {
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +34,7 @@ Screen* Navigator::load(const QString& name) {
   QWidget* host = stack_->parentWidget();
   screen->setParent(host);
   screen->fitTo(host->size());
-  putOutsideWindow(screen);
+  screen->move(-host->width(), 0);  // its right edge at the window's left
   stack_->addWidget(screen);
   loading_.append(name);
   screen->onLoad();
@@ -77,10 +76,6 @@ void Navigator::unload(const QString& name) {
   screen->setEnabled(false);  // no input reaches a screen on its way out
   unloaded_.emplace_back(screen);
   if (Screen* front = current()) stack_->setCurrentWidget(front);
-}
-
-void Navigator::putOutsideWindow(Screen* screen) const {
-  screen->move(-2 * std::max(screen->width(), stack_->parentWidget()->width()) - 1, 0);
 }
 
 void Navigator::collectUnloaded() {

@@ -48,8 +48,6 @@ class Navigator {
   T* find(const QString& name) const { return dynamic_cast<T*>(find(name)); }
 
  private:
-  // Where a hidden screen marks nothing of the window for painting, whatever is done to it.
-  void putOutsideWindow(Screen* screen) const;
   QStackedLayout* stack_;
   QHash<QString, Factory> factories_;
   QHash<QString, Screen*> loaded_;

@@ -64,14 +64,12 @@ std::unique_ptr<QtPrintJob> pdfJob(const QString& path, const QString& title, bo
 }
 }  // namespace
 
-std::unique_ptr<PrintJob> PdfPrinter::startJob(const QString& title) {
-  auto job = pdfJob(jobPath(jobs_ + 1), title, false);
-  if (job) ++jobs_;
-  return job;
-}
+std::unique_ptr<PrintJob> PdfPrinter::startJob(const QString& title) { return start(title, false); }
 
-std::unique_ptr<PrintJob> PdfPrinter::startLandscapeJob(const QString& title) {
-  auto job = pdfJob(jobPath(jobs_ + 1), title, true);
+std::unique_ptr<PrintJob> PdfPrinter::startLandscapeJob(const QString& title) { return start(title, true); }
+
+std::unique_ptr<PrintJob> PdfPrinter::start(const QString& title, bool landscape) {
+  auto job = pdfJob(jobPath(jobs_ + 1), title, landscape);
   if (job) ++jobs_;
   return job;
 }

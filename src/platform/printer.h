@@ -21,11 +21,11 @@ class PrintJob {
   virtual bool finish() = 0;
 };
 
-// The computer's printer, behind an interface so that tests print to PDF files.
 // What the screens that print say when there is no printer, and when a print failed.
 inline const QString kNoPrinterText = QStringLiteral("プリンターが見つかりません");
 inline const QString kPrintFailedText = QStringLiteral("印刷できませんでした。プリンターを確かめて下さい。");
 
+// The computer's printer, behind an interface so that tests print to PDF files.
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -81,6 +81,7 @@ class PdfPrinter final : public Printer {
   QString jobPath(int job) const;  // 1-based
 
  private:
+  std::unique_ptr<PrintJob> start(const QString& title, bool landscape);
   QString folder_;
   QString prefix_;
   int jobs_ = 0;

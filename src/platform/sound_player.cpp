@@ -56,28 +56,24 @@ std::optional<SdlSoundPlayer::Sound> SdlSoundPlayer::load(const QString& wavPath
   return sound;
 }
 
-SdlSoundPlayer::Sound* SdlSoundPlayer::decoded(const QString& wavPath) {
+SdlSoundPlayer::Sound* SdlSoundPlayer::decoded(const QString& wavPath) { return cached(wavPath, lastFile_); }
+
+void SdlSoundPlayer::preload(const QString& wavPath) {
+  QString file;
+  cached(wavPath, file);
+}
+
+SdlSoundPlayer::Sound* SdlSoundPlayer::cached(const QString& wavPath, QString& file) {
   {
     const std::lock_guard<std::mutex> lock(soundsLock_);
     auto found = sounds_.find(wavPath);
     if (found != sounds_.end()) return &found->second;
   }
-  std::optional<Sound> sound = load(wavPath, lastFile_);
+  // Read without the lock: a cue played meanwhile need not wait for another sound's file.
+  std::optional<Sound> sound = load(wavPath, file);
   if (!sound) return nullptr;
   const std::lock_guard<std::mutex> lock(soundsLock_);
   return &sounds_.try_emplace(wavPath, std::move(*sound)).first->second;
-}
-
-void SdlSoundPlayer::preload(const QString& wavPath) {
-  {
-    const std::lock_guard<std::mutex> lock(soundsLock_);
-    if (sounds_.count(wavPath)) return;
-  }
-  QString file;
-  std::optional<Sound> sound = load(wavPath, file);
-  if (!sound) return;
-  const std::lock_guard<std::mutex> lock(soundsLock_);
-  sounds_.try_emplace(wavPath, std::move(*sound));
 }
 
 bool SdlSoundPlayer::openDevice(const Format& format) {

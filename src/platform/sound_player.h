@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -63,6 +62,8 @@ class SdlSoundPlayer final : public SoundPlayer {
   int fail(int code);
   // The decoded sound of the file, read on its first use.
   Sound* decoded(const QString& wavPath);
+  // The sound from the cache, or read into it; `file` is the file name found on a read.
+  Sound* cached(const QString& wavPath, QString& file);
   // Reads and decodes the file; nothing when it cannot.
   static std::optional<Sound> load(const QString& wavPath, QString& file);
   // The sound's samples in the device's format, opening or reopening the device when needed.
@@ -79,7 +80,7 @@ class SdlSoundPlayer final : public SoundPlayer {
   // Kept in a map whose entries stay where they are, as a sound read ahead on another thread may be
   // added while a cue plays one.
   std::map<QString, Sound> sounds_;
-  mutable std::mutex soundsLock_;
+  std::mutex soundsLock_;
   QString lastError_;
   QString lastFile_;
 };

@@ -3,13 +3,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "core/app_state.h"
 #include "platform/fonts.h"
 #include "platform/screen.h"
-
-#include <algorithm>
-#include <cmath>
 
 QString versionText(int major, int minor, int revision) {
   return QStringLiteral("Version%1.%2.%3").arg(major).arg(minor).arg(revision);

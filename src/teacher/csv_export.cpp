@@ -11,10 +11,17 @@
 #include "platform/file_error.h"
 #include "platform/message_boxes.h"
 
-QString suggestedCsvPath(const QString& baseName, const QDate& today, const QString& folder) {
+QString saveStartFolder(const QString& lastSaveFolder) {
   // A folder taken away since (a USB stick pulled out) is no place to start.
-  const QString start = folder.isEmpty() || !QFileInfo(folder).isDir() ? documentsFolder() : folder;
-  return start + baseName + u'_' + today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+  return lastSaveFolder.isEmpty() || !QFileInfo(lastSaveFolder).isDir() ? documentsFolder() : lastSaveFolder;
+}
+
+void rememberSaveFolder(AppState& state, const QString& folder) {
+  state.lastSaveFolder = QDir::toNativeSeparators(folder) + QDir::separator();
+}
+
+QString suggestedCsvPath(const QString& baseName, const QDate& today, const QString& folder) {
+  return saveStartFolder(folder) + baseName + u'_' + today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
 }
 
 bool exportCsv(AppContext& context, QWidget* parent, const CsvTable& table, const QString& baseName) {
@@ -33,7 +40,7 @@ bool exportCsv(AppContext& context, QWidget* parent, const CsvTable& table, cons
     context.services.boxes.inform(QStringLiteral("CSVファイルを保存できませんでした。\n") + error.message(), title);
     return false;
   }
-  context.state.lastSaveFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QDir::separator();
+  rememberSaveFolder(context.state, QFileInfo(path).absolutePath());
   context.services.boxes.inform(QStringLiteral("保存しました。\n") + path, title);
   return true;
 }

@@ -8,14 +8,12 @@
 #include "core/run_recording.h"
 #include "core/app_state.h"
 #include "menu/report_helpers.h"
+#include "selection/roster_file.h"
 #include "platform/clock.h"
 
 namespace {
-constexpr int kFacts = FactMap::kRows * FactMap::kColumns;
-
-int factIndex(int multiplicand, int multiplier) {
-  return (multiplicand - FactMap::kFirstMultiplicand) * FactMap::kColumns + (multiplier - 1);
-}
+constexpr int kFacts = FactMap::kFacts;
+constexpr auto factIndex = FactMap::indexOf;
 
 int daysOf(FactPeriod period) { return period == FactPeriod::Days30 ? 30 : 90; }
 }  // namespace
@@ -59,6 +57,16 @@ const FactCell& FactMap::cell(int multiplicand, int multiplier) const {
   return isFact(multiplicand, multiplier) ? cells_[std::size_t(factIndex(multiplicand, multiplier))] : kNone;
 }
 
+int compareWeakness(const FactCell& a, const FactCell& b) {
+  // Wrong per answer, compared without rounding.
+  const qint64 lhs = qint64(a.wrong) * b.answers;
+  const qint64 rhs = qint64(b.wrong) * a.answers;
+  if (lhs != rhs) return lhs > rhs ? 1 : -1;
+  if (a.hasMedian() != b.hasMedian()) return a.hasMedian() ? -1 : 1;
+  if (a.medianMs != b.medianMs) return a.medianMs > b.medianMs ? 1 : -1;
+  return 0;
+}
+
 FactCell& FactMap::cell(int multiplicand, int multiplier) {
   return cells_[std::size_t(factIndex(std::clamp(multiplicand, kFirstMultiplicand, kFirstMultiplicand + kRows - 1),
                                       std::clamp(multiplier, 1, kColumns)))];
@@ -70,14 +78,7 @@ std::vector<Fact> FactMap::weakest(int count) const {
     for (int n = 1; n <= kColumns; ++n)
       if (cell(m, n).answers > 0) answered.push_back({m, n});
   auto weaker = [this](const Fact& a, const Fact& b) {
-    const FactCell& x = cell(a.multiplicand, a.multiplier);
-    const FactCell& y = cell(b.multiplicand, b.multiplier);
-    // Wrong per answer, compared without rounding.
-    const qint64 lhs = qint64(x.wrong) * y.answers;
-    const qint64 rhs = qint64(y.wrong) * x.answers;
-    if (lhs != rhs) return lhs > rhs;
-    if (x.hasMedian() != y.hasMedian()) return !x.hasMedian();
-    return x.medianMs > y.medianMs;
+    return compareWeakness(cell(a.multiplicand, a.multiplier), cell(b.multiplicand, b.multiplier)) > 0;
   };
   std::stable_sort(answered.begin(), answered.end(), weaker);
   if (int(answered.size()) > count) answered.resize(std::size_t(std::max(count, 0)));
@@ -137,11 +138,58 @@ std::vector<int> pupilsOfGrade(const AppState& state, const QString& gradeFilter
   for (int i = 1; i <= state.rosterCount && i < int(state.rosterPupilNo.size()); ++i) {
     const int pupilNo = state.rosterPupilNo[std::size_t(i)];
     if (pupilNo < 1 || pupilNo > kMaxPupil) continue;
-    // The menu's grade rule: school year less birth year less six.
-    const int grade = state.schoolYear - state.pupilBirthYear[pupilNo] - 6;
-    if (gradeShown(gradeFilter, grade)) pupils.push_back(pupilNo);
+    if (gradeShown(gradeFilter, gradeNumber(state.schoolYear, state.pupilBirthYear[pupilNo])))
+      pupils.push_back(pupilNo);
   }
   return pupils;
+}
+
+std::vector<PracticeAssignment> assignmentsOfGroup(const std::vector<PracticeAssignment>& lines,
+                                                   const FactGroup& group) {
+  std::vector<PracticeAssignment> own;
+  for (const PracticeAssignment& a : lines) {
+    const bool ofGroup =
+        (group.kind == FactGroup::Kind::School && a.group == PracticeAssignment::Group::School) ||
+        (group.kind == FactGroup::Kind::Grade && a.group == PracticeAssignment::Group::Grade &&
+         a.grade == group.gradeFilter) ||
+        (group.kind == FactGroup::Kind::Pupil && a.group == PracticeAssignment::Group::Pupil &&
+         std::find(group.pupils.begin(), group.pupils.end(), a.pupilNo) != group.pupils.end());
+    if (ofGroup) own.push_back(a);
+  }
+  return own;
+}
+
+std::vector<PracticeAssignment> assignmentLines(const FactGroup& group, const std::vector<Fact>& facts) {
+  std::vector<PracticeAssignment> targets;
+  switch (group.kind) {
+    case FactGroup::Kind::School:
+      targets.push_back({PracticeAssignment::Group::School, {}, 0, 0, 0});
+      break;
+    case FactGroup::Kind::Grade:
+      targets.push_back({PracticeAssignment::Group::Grade, group.gradeFilter, 0, 0, 0});
+      break;
+    case FactGroup::Kind::Pupil:
+      for (int pupilNo : group.pupils) targets.push_back({PracticeAssignment::Group::Pupil, {}, pupilNo, 0, 0});
+      break;
+  }
+  std::vector<PracticeAssignment> lines;
+  for (const PracticeAssignment& target : targets)
+    for (const Fact& fact : facts) {
+      PracticeAssignment line = target;
+      line.multiplicand = fact.multiplicand;
+      line.multiplier = fact.multiplier;
+      lines.push_back(line);
+    }
+  return lines;
+}
+
+std::vector<Fact> factsOfAssignments(const std::vector<PracticeAssignment>& lines) {
+  std::vector<Fact> facts;
+  for (const PracticeAssignment& a : lines) {
+    const Fact fact{a.multiplicand, a.multiplier};
+    if (std::find(facts.begin(), facts.end(), fact) == facts.end()) facts.push_back(fact);
+  }
+  return facts;
 }
 
 FactMap buildFactMap(const AppState& state, Pause& pause, const FactGroup& group, FactPeriod period,

@@ -7,6 +7,7 @@
 
 #include "core/answer_record.h"
 #include "core/csv_table.h"
+#include "core/practice_assignments.h"
 
 struct AppState;
 class Pause;
@@ -26,6 +27,10 @@ struct FactCell {
 
   bool hasMedian() const { return right > 0; }
 };
+
+// Which of two facts is weaker: the one with more wrong answers per answer, then the slower median
+// (none counts as slowest). Positive when `a` is weaker, negative when `b` is, 0 when alike.
+int compareWeakness(const FactCell& a, const FactCell& b);
 
 struct Fact {
   int multiplicand = 0;  // 11..13
@@ -53,6 +58,11 @@ class FactMap {
   static constexpr int kFirstMultiplicand = 11;
   static constexpr int kRows = 3;
   static constexpr int kColumns = 20;
+  static constexpr int kFacts = kRows * kColumns;
+  // The place of a fact in table order, 11×1 first.
+  static constexpr int indexOf(int multiplicand, int multiplier) {
+    return (multiplicand - kFirstMultiplicand) * kColumns + (multiplier - 1);
+  }
 
   const FactCell& cell(int multiplicand, int multiplier) const;
   FactCell& cell(int multiplicand, int multiplier);
@@ -66,7 +76,7 @@ class FactMap {
   qint64 damagedRecords = 0;
 
  private:
-  std::array<FactCell, kRows * kColumns> cells_{};
+  std::array<FactCell, kFacts> cells_{};
 };
 
 // Gathers answers into a map: keeps every right answer's time in a per-millisecond count, so the
@@ -108,6 +118,15 @@ FactMap buildFactMap(const AppState& state, Pause& pause, const FactGroup& group
                      const QDate& today);
 // The roster's pupils of a grade filter, by the student menu's grade rule.
 std::vector<int> pupilsOfGrade(const AppState& state, const QString& gradeFilter);
+
+// The lines of 練習指定.txt that are the group's own: the school's line for the school, the grade's for a
+// grade, the lines of the group's pupils for pupils; these are the lines "練習に指定" writes for it.
+std::vector<PracticeAssignment> assignmentsOfGroup(const std::vector<PracticeAssignment>& lines,
+                                                   const FactGroup& group);
+// The lines that assign the facts to the group.
+std::vector<PracticeAssignment> assignmentLines(const FactGroup& group, const std::vector<Fact>& facts);
+// The facts of the lines, each once, in the lines' order.
+std::vector<Fact> factsOfAssignments(const std::vector<PracticeAssignment>& lines);
 
 // The map for a spreadsheet: 段,かける数,回答数,まちがい数,中央値秒 and one line per fact, the median in
 // seconds with one decimal and blank without right answers.

@@ -22,6 +22,7 @@
 #include "platform/navigator.h"
 #include "platform/pause.h"
 #include "platform/printer.h"
+#include "selection/roster_file.h"
 #include "teacher/pupil_choice.h"
 #include "teacher/csv_export.h"
 #include "teacher/fact_map_view.h"
@@ -173,56 +174,13 @@ void FrmFactMap::loadAssignments() {
 }
 
 std::vector<Fact> FrmFactMap::assignedFacts(const FactGroup& group) const {
-  std::vector<PracticeAssignment> lines;
-  if (audience_ == Audience::Pupil) {
-    const AppState& state = context_.state;
-    const int pupilNo = group.pupilNo;
-    const bool known = pupilNo >= 1 && pupilNo < int(state.pupilBirthYear.size());
-    // The menu's grade rule: school year less birth year less six.
-    const int grade = known ? state.schoolYear - state.pupilBirthYear[pupilNo] - 6 : -100;
-    lines = assignmentsOfPupil(assignments_.lines, pupilNo,
-                               [known, grade](const QString& text) { return known && gradeShown(text, grade); });
-  } else {
-    for (const PracticeAssignment& a : assignments_.lines) {
-      const bool ofGroup =
-          (group.kind == FactGroup::Kind::School && a.group == PracticeAssignment::Group::School) ||
-          (group.kind == FactGroup::Kind::Grade && a.group == PracticeAssignment::Group::Grade &&
-           a.grade == group.gradeFilter) ||
-          (group.kind == FactGroup::Kind::Pupil && a.group == PracticeAssignment::Group::Pupil &&
-           std::find(group.pupils.begin(), group.pupils.end(), a.pupilNo) != group.pupils.end());
-      if (ofGroup) lines.push_back(a);
-    }
-  }
-  std::vector<Fact> facts;
-  for (const PracticeAssignment& a : lines) {
-    const Fact fact{a.multiplicand, a.multiplier};
-    if (std::find(facts.begin(), facts.end(), fact) == facts.end()) facts.push_back(fact);
-  }
-  return facts;
-}
-
-std::vector<PracticeAssignment> FrmFactMap::markedLines() const {
-  std::vector<PracticeAssignment> targets;
-  switch (group_.kind) {
-    case FactGroup::Kind::School:
-      targets.push_back({PracticeAssignment::Group::School, {}, 0, 0, 0});
-      break;
-    case FactGroup::Kind::Grade:
-      targets.push_back({PracticeAssignment::Group::Grade, group_.gradeFilter, 0, 0, 0});
-      break;
-    case FactGroup::Kind::Pupil:
-      for (int pupilNo : group_.pupils) targets.push_back({PracticeAssignment::Group::Pupil, {}, pupilNo, 0, 0});
-      break;
-  }
-  std::vector<PracticeAssignment> lines;
-  for (const PracticeAssignment& target : targets)
-    for (const Fact& fact : mapView->marked()) {
-      PracticeAssignment line = target;
-      line.multiplicand = fact.multiplicand;
-      line.multiplier = fact.multiplier;
-      lines.push_back(line);
-    }
-  return lines;
+  if (audience_ != Audience::Pupil) return factsOfAssignments(assignmentsOfGroup(assignments_.lines, group));
+  const AppState& state = context_.state;
+  const int pupilNo = group.pupilNo;
+  const bool known = pupilNo >= 1 && pupilNo < int(state.pupilBirthYear.size());
+  const int grade = known ? gradeNumber(state.schoolYear, state.pupilBirthYear[pupilNo]) : 0;
+  return factsOfAssignments(assignmentsOfPupil(
+      assignments_.lines, pupilNo, [known, grade](const QString& text) { return known && gradeShown(text, grade); }));
 }
 
 void FrmFactMap::assignMarked() { changeAssignments(true); }
@@ -236,16 +194,17 @@ void FrmFactMap::changeAssignments(bool assign) {
     mapView->setFocus();
     return;
   }
-  const std::vector<PracticeAssignment> lines = markedLines();
+  const std::vector<PracticeAssignment> lines = assignmentLines(group_, mapView->marked());
   const QString who = factGroupText(state, group_);
   const int facts = int(mapView->marked().size());
   int changed = 0;
   try {
     // Read afresh: another computer may have changed the file since the map opened, and a line it
     // could not read is written back as it was.
-    PracticeAssignments file = readPracticeAssignments(practiceAssignmentsPath(state));
+    const QString path = practiceAssignmentsPath(state);
+    PracticeAssignments file = readPracticeAssignments(path);
     changed = assign ? addAssignments(file.lines, lines) : removeAssignments(file.lines, lines);
-    if (changed > 0) writePracticeAssignments(practiceAssignmentsPath(state), file.lines, file.damaged);
+    if (changed > 0) writePracticeAssignments(path, file.lines, file.damaged);
     assignments_ = file;
   } catch (const FileError& error) {
     boxes.inform(QStringLiteral("%1 に書き込めませんでした。指定は変わっていません。\n%2")

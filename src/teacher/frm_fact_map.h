@@ -68,8 +68,6 @@ class FrmFactMap : public Screen {
   // The facts set for practice that the map of a group shows: on the teacher's map the group's own
   // lines (those the buttons change), on the pupil's map every line that reaches the pupil.
   std::vector<Fact> assignedFacts(const FactGroup& group) const;
-  // The lines "練習に指定" writes for the marked facts and the group on screen.
-  std::vector<PracticeAssignment> markedLines() const;
   void changeAssignments(bool assign);
 
   AppContext& context_;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +26,9 @@
 #include "platform/navigator.h"
 #include "platform/pause.h"
 #include "platform/printer.h"
-#include "teacher/pupil_choice.h"
-#include "selection/roster_file.h"
+#include "teacher/csv_export.h"
 #include "teacher/fact_map.h"
+#include "teacher/pupil_choice.h"
 #include "teacher/report_page.h"
 
 namespace {
@@ -213,19 +212,6 @@ void FrmReport::pupilsChanged() {
   if (!Picture1->isHidden()) showCertificates();
 }
 
-std::vector<ReportPupil> FrmReport::pupilsOf(const std::vector<int>& numbers) const {
-  const AppState& state = context_.state;
-  std::vector<ReportPupil> pupils;
-  for (int pupilNo : numbers) {
-    if (pupilNo < 1 || pupilNo > kMaxPupil) continue;
-    // The grade the menu works out for the pupil; the roster's stored one where that says nothing.
-    QString grade = gradeStoredLabel(gradeNumber(state.schoolYear, state.pupilBirthYear[pupilNo]));
-    if (grade.isEmpty()) grade = state.pupilGrade[std::size_t(pupilNo)];
-    pupils.push_back({pupilNo, state.pupilName[pupilNo].trimmed(), grade});
-  }
-  return pupils;
-}
-
 void FrmReport::tellShare() {
   const QString notice = takeShareNotice(context_.state);
   if (!notice.isEmpty()) context_.services.boxes.inform(notice, context_.state.programTitle);
@@ -235,7 +221,7 @@ std::optional<std::vector<MonthlyReport>> FrmReport::reports(const std::vector<i
   const QString title = context_.state.programTitle;
   MonthlyReportsRead read;
   try {
-    read = readMonthlyReports(context_.state, context_.services.pause, month(), pupilsOf(numbers));
+    read = readMonthlyReports(context_.state, context_.services.pause, month(), reportPupils(context_.state, numbers));
   } catch (const FileError& error) {
     context_.services.boxes.inform(QStringLiteral("成績のファイルを読めませんでした。\n") + error.message(), title);
     return std::nullopt;
@@ -307,10 +293,8 @@ void FrmReport::saveReports() {
   }
   FileDialogs* dialogs = context_.services.fileDialogs;
   if (!dialogs) return;
-  const QString start = !state.lastSaveFolder.isEmpty() && QFileInfo(state.lastSaveFolder).isDir()
-                            ? state.lastSaveFolder
-                            : documentsFolder();
-  const QString folder = dialogs->folder(this, QStringLiteral("学習報告書を保存するフォルダー"), start);
+  const QString folder =
+      dialogs->folder(this, QStringLiteral("学習報告書を保存するフォルダー"), saveStartFolder(state.lastSaveFolder));
   if (folder.isEmpty()) return;
   const auto read = reports(pupils, false);
   if (!read) return;
@@ -318,7 +302,7 @@ void FrmReport::saveReports() {
   QStringList failed;
   for (std::size_t i = 0; i < read->size(); ++i)
     if (!saveMonthlyReportPdf(QDir(folder).filePath(names[int(i)]), (*read)[i])) failed.append(names[int(i)]);
-  state.lastSaveFolder = QDir::toNativeSeparators(folder) + QDir::separator();
+  rememberSaveFolder(state, folder);
   if (!failed.isEmpty()) {
     context_.services.boxes.inform(QStringLiteral("保存できなかったファイルがあります。フォルダーに書き込めるか確かめて下さい。\n") +
                                        failed.join(u'\n'),
@@ -339,7 +323,7 @@ void FrmReport::showCertificates() {
   try {
     const std::vector<ResultRecord> records =
         readNewestResults(state, context_.services.pause, std::numeric_limits<int>::max());
-    certificates_ = certificatesOfMonth(ReportRules(state), records, month(), pupilsOf(chosenPupils()));
+    certificates_ = certificatesOfMonth(ReportRules(state), records, month(), reportPupils(state, chosenPupils()));
   } catch (const FileError& error) {
     context_.services.boxes.inform(QStringLiteral("成績のファイルを読めませんでした。\n") + error.message(),
                                    state.programTitle);

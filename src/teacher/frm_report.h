@@ -65,7 +65,6 @@ class FrmReport : public Screen {
   QPushButton* Command6;  // 閉じる
 
  private:
-  std::vector<ReportPupil> pupilsOf(const std::vector<int>& numbers) const;
   // The reports of the month for the pupils; none when the records could not be read or, unless
   // `partial` is allowed, when the answer log did not answer (told to the teacher).
   std::optional<std::vector<MonthlyReport>> reports(const std::vector<int>& numbers, bool partial);

@@ -5,21 +5,15 @@
 #include <limits>
 #include <memory>
 #include <map>
-#include <numeric>
 
 #include "core/results_file.h"
 #include "core/run_recording.h"
 #include "core/tallies.h"
 #include "platform/clock.h"
+#include "selection/roster_file.h"
 
 namespace {
-// Records of 6000 seconds or more earn points but are not runs, as in the tallies.
-constexpr int kCountedBelow = 6000;
-constexpr int kFacts = FactMap::kRows * FactMap::kColumns;
-
-int factIndex(int multiplicand, int multiplier) {
-  return (multiplicand - FactMap::kFirstMultiplicand) * FactMap::kColumns + (multiplier - 1);
-}
+constexpr auto factIndex = FactMap::indexOf;
 
 bool earlier(const ResultRecord& a, const ResultRecord& b) {
   return a.date < b.date || (a.date == b.date && a.timeOfDay < b.timeOfDay);
@@ -28,17 +22,6 @@ bool earlier(const ResultRecord& a, const ResultRecord& b) {
 std::vector<ResultRecord> inTimeOrder(std::vector<ResultRecord> records) {
   std::stable_sort(records.begin(), records.end(), earlier);
   return records;
-}
-
-// How weak a fact is, by the map's order: wrong answers per answer, then the median.
-int compareWeakness(const FactCell& a, const FactCell& b) {
-  const qint64 lhs = qint64(a.wrong) * b.answers;
-  const qint64 rhs = qint64(b.wrong) * a.answers;
-  if (lhs != rhs) return lhs > rhs ? 1 : -1;
-  const double aMedian = a.hasMedian() ? a.medianMs : 1e18;
-  const double bMedian = b.hasMedian() ? b.medianMs : 1e18;
-  if (aMedian != bMedian) return aMedian > bMedian ? 1 : -1;
-  return 0;
 }
 }  // namespace
 
@@ -75,7 +58,9 @@ int ReportRules::points(int level, int runTime) const {
   return runPoints(passTime[level], pointFactor[level], runTime);
 }
 
-std::vector<LevelClear> findClears(const ReportRules& rules, const std::vector<ResultRecord>& records) {
+namespace {
+// The clears of records already in time order.
+std::vector<LevelClear> clearsInOrder(const ReportRules& rules, const std::vector<ResultRecord>& ordered) {
   struct Windowed {
     double date;
     bool counted;
@@ -89,7 +74,7 @@ std::vector<LevelClear> findClears(const ReportRules& rules, const std::vector<R
   };
   std::map<std::pair<int, int>, History> histories;
   std::vector<LevelClear> clears;
-  for (const ResultRecord& r : inTimeOrder(records)) {
+  for (const ResultRecord& r : ordered) {
     if (r.level < 1 || r.level > kMaxLevel || r.pupilNo < 1 || r.pupilNo > kMaxPupil) continue;
     History& h = histories[{r.pupilNo, r.level}];
     if (h.cleared) continue;
@@ -113,6 +98,22 @@ std::vector<LevelClear> findClears(const ReportRules& rules, const std::vector<R
     }
   }
   return clears;
+}
+}  // namespace
+
+std::vector<ReportPupil> reportPupils(const AppState& state, const std::vector<int>& numbers) {
+  std::vector<ReportPupil> pupils;
+  for (int pupilNo : numbers) {
+    if (pupilNo < 1 || pupilNo > kMaxPupil) continue;
+    QString grade = gradeStoredLabel(gradeNumber(state.schoolYear, state.pupilBirthYear[pupilNo]));
+    if (grade.isEmpty()) grade = state.pupilGrade[std::size_t(pupilNo)];
+    pupils.push_back({pupilNo, state.pupilName[pupilNo].trimmed(), grade});
+  }
+  return pupils;
+}
+
+std::vector<LevelClear> findClears(const ReportRules& rules, const std::vector<ResultRecord>& records) {
+  return clearsInOrder(rules, inTimeOrder(records));
 }
 
 WeakFactLine::Trend trendOf(const FactCell& before, const FactCell& month) {
@@ -193,10 +194,9 @@ FactMap MonthlyReportBuilder::mapOf(const std::array<FactTimes, 60>& facts) {
 }
 
 std::vector<MonthlyReport> MonthlyReportBuilder::build(const std::vector<ResultRecord>& records) const {
-  static_assert(kFacts == 60);
   const std::vector<ResultRecord> ordered = inTimeOrder(records);
   std::map<std::pair<int, int>, double> clearDates;
-  for (const LevelClear& clear : findClears(rules_, ordered)) clearDates[{clear.pupilNo, clear.level}] = clear.date;
+  for (const LevelClear& clear : clearsInOrder(rules_, ordered)) clearDates[{clear.pupilNo, clear.level}] = clear.date;
 
   const int days = month_.first().daysInMonth();
   const double firstDay = month_.firstDay();

@@ -116,6 +116,9 @@ struct ReportPupil {
   QString name;
   QString grade;
 };
+// The pupils of those numbers as the pages name them: the grade the menu works out for the pupil, or
+// the roster's stored one where that says nothing. Numbers outside the roster's range are left out.
+std::vector<ReportPupil> reportPupils(const AppState& state, const std::vector<int>& numbers);
 
 // The reports of a month for a group of pupils, from the results file's records and the answer log's
 // answers of the month and the month before (fed in by addAnswer as the log streams past).
@@ -138,11 +141,11 @@ class MonthlyReportBuilder {
     std::vector<int> rightMs;
   };
   struct PupilAnswers {
-    std::array<FactTimes, 60> month{};
-    std::array<FactTimes, 60> before{};
+    std::array<FactTimes, FactMap::kFacts> month{};
+    std::array<FactTimes, FactMap::kFacts> before{};
     std::set<std::pair<double, double>> practices;  // (date, time of day) stamps in the month
   };
-  static FactMap mapOf(const std::array<FactTimes, 60>& facts);
+  static FactMap mapOf(const std::array<FactTimes, FactMap::kFacts>& facts);
 
   ReportRules rules_;
   ReportMonth month_;

@@ -22,7 +22,7 @@ constexpr double kMargin = 36;
 // Draws in points on a device of any resolution.
 class PagePen {
  public:
-  PagePen(QPainter& painter, const QSizeF& page, double unitsPerPoint, double width, double height)
+  PagePen(QPainter& painter, const QSizeF& page, double width, double height)
       : p_(painter) {
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing);
@@ -30,7 +30,6 @@ class PagePen {
     // Fits the A4 page in points into the device's page, whatever its margins.
     const double scale = std::min(page.width() / width, page.height() / height);
     p_.scale(scale, scale);
-    (void)unitsPerPoint;
   }
   ~PagePen() { p_.restore(); }
 
@@ -41,7 +40,6 @@ class PagePen {
     // Point sizes follow the device's resolution; pixel sizes in the page's points do not.
     f.setPixelSize(std::max(1, int(points + 0.5)));
     p_.setFont(f);
-    size_ = points;
   }
 
   // The text in the box, the largest size from `points` down to the smallest allowed that fits on
@@ -81,7 +79,6 @@ class PagePen {
 
  private:
   QPainter& p_;
-  double size_ = 10;
 };
 
 QString secondsText(int seconds) { return seconds < 0 ? QStringLiteral("―") : QString::number(seconds) + QStringLiteral("秒"); }
@@ -221,8 +218,8 @@ void drawChart(PagePen& pen, const QRectF& box, int level, const QString& name, 
 }
 }  // namespace
 
-void drawMonthlyReportPage(QPainter& painter, const QSizeF& page, double unitsPerPoint, const MonthlyReport& report) {
-  PagePen pen(painter, page, unitsPerPoint, kPortraitWidth, kPortraitHeight);
+void drawMonthlyReportPage(QPainter& painter, const QSizeF& page, const MonthlyReport& report) {
+  PagePen pen(painter, page, kPortraitWidth, kPortraitHeight);
   const double left = kMargin;
   const double width = kPortraitWidth - 2 * kMargin;
   double y = kMargin;
@@ -268,8 +265,8 @@ void drawMonthlyReportPage(QPainter& painter, const QSizeF& page, double unitsPe
   pen.text({comment.left() + 6, comment.top() + 2, 100, 18}, QStringLiteral("先生から"), 11, Qt::AlignLeft | Qt::AlignVCenter, true);
 }
 
-void drawCertificatePage(QPainter& painter, const QSizeF& page, double unitsPerPoint, const Certificate& certificate) {
-  PagePen pen(painter, page, unitsPerPoint, kPortraitHeight, kPortraitWidth);
+void drawCertificatePage(QPainter& painter, const QSizeF& page, const Certificate& certificate) {
+  PagePen pen(painter, page, kPortraitHeight, kPortraitWidth);
   const double w = kPortraitHeight;
   const double h = kPortraitWidth;
   pen.frame({24, 24, w - 48, h - 48}, 4, QColor(160, 120, 20));
@@ -290,33 +287,35 @@ QImage monthlyReportPicture(const MonthlyReport& report, int widthPixels) {
   QImage image(widthPixels, int(kPortraitHeight * scale + 0.5), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  drawMonthlyReportPage(painter, QSizeF(image.size()), scale, report);
+  drawMonthlyReportPage(painter, QSizeF(image.size()), report);
   return image;
 }
 
-bool printMonthlyReports(Printer& printer, const QString& title, const std::vector<MonthlyReport>& reports) {
-  std::unique_ptr<PrintJob> job = printer.startJob(title);
+namespace {
+// One job, one page per item; false when the job could not be made or a page not begun.
+template <class Item>
+bool printPages(std::unique_ptr<PrintJob> job, const std::vector<Item>& items,
+                void (*draw)(QPainter&, const QSizeF&, const Item&)) {
   if (!job) return false;
-  for (std::size_t i = 0; i < reports.size(); ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0 && !job->newPage()) return false;
-    drawMonthlyReportPage(job->painter(), job->pageSize(), job->unitsPerPoint(), reports[i]);
+    draw(job->painter(), job->pageSize(), items[i]);
   }
   return job->finish();
 }
+}  // namespace
+
+bool printMonthlyReports(Printer& printer, const QString& title, const std::vector<MonthlyReport>& reports) {
+  return printPages(printer.startJob(title), reports, drawMonthlyReportPage);
+}
 
 bool printCertificates(Printer& printer, const QString& title, const std::vector<Certificate>& certificates) {
-  std::unique_ptr<PrintJob> job = printer.startLandscapeJob(title);
-  if (!job) return false;
-  for (std::size_t i = 0; i < certificates.size(); ++i) {
-    if (i > 0 && !job->newPage()) return false;
-    drawCertificatePage(job->painter(), job->pageSize(), job->unitsPerPoint(), certificates[i]);
-  }
-  return job->finish();
+  return printPages(printer.startLandscapeJob(title), certificates, drawCertificatePage);
 }
 
 bool saveMonthlyReportPdf(const QString& path, const MonthlyReport& report) {
   std::unique_ptr<PrintJob> job = startPdfFile(path, QStringLiteral("学習報告書 ") + report.name);
   if (!job) return false;
-  drawMonthlyReportPage(job->painter(), job->pageSize(), job->unitsPerPoint(), report);
+  drawMonthlyReportPage(job->painter(), job->pageSize(), report);
   return job->finish();
 }

@@ -12,9 +12,9 @@ class Printer;
 
 // The report and the certificate are laid out in points on A4 (595 x 842 portrait, 842 x 595
 // landscape) and drawn by one routine on whatever device: the preview's picture, a print job or a PDF.
-// `page` is the device's page in its units, `unitsPerPoint` its scale.
-void drawMonthlyReportPage(QPainter& painter, const QSizeF& page, double unitsPerPoint, const MonthlyReport& report);
-void drawCertificatePage(QPainter& painter, const QSizeF& page, double unitsPerPoint, const Certificate& certificate);
+// `page` is the device's page in its units; the drawing is scaled to fill it.
+void drawMonthlyReportPage(QPainter& painter, const QSizeF& page, const MonthlyReport& report);
+void drawCertificatePage(QPainter& painter, const QSizeF& page, const Certificate& certificate);
 
 // The smallest text on paper, in points.
 constexpr double kSmallestTextPoints = 9;

@@ -17,6 +17,7 @@
 #include "menu/seisekitime1.h"
 #include "platform/clock.h"
 #include "platform/text_codec.h"
+#include "selection/roster_file.h"
 #include "support/answer_log_file.h"
 #include "support/pdf_pages.h"
 #include "support/test_app.h"
@@ -35,13 +36,7 @@ class FactMapScreen : public ::testing::Test {
     app.loadInstallation();
     AppState& s = *app.state;
     s.schoolYear = 2026;
-    const std::vector<std::pair<int, QString>> roster = {{1, u"山田太郎"_qs}, {2, u"佐藤花子"_qs}, {3, u"田中先生"_qs}};
-    const int births[] = {2016, 2015, 1980};
-    for (const auto& [no, name] : roster) {
-      s.rosterPupilNo[std::size_t(++s.rosterCount)] = no;
-      s.pupilName[no] = name;
-      s.pupilBirthYear[no] = births[no - 1];
-    }
+    ASSERT_TRUE(loadRoster(s).isEmpty());
     const double today = app.clock.dateNumber();
     writeAnswerLog(answerLogPath(s), answerLogBytes({
                                          answerOf(today, 1, 12, 7, Result::Wrong, 3000),

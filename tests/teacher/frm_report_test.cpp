@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/screen_names.h"
 #include "platform/clock.h"
+#include "selection/roster_file.h"
 #include "support/answer_log_file.h"
 #include "support/pdf_pages.h"
 #include "support/test_app.h"
@@ -34,13 +35,7 @@ class ReportScreen : public ::testing::Test {
     app.loadInstallation();
     AppState& s = *app.state;
     s.schoolYear = 2026;
-    const std::vector<std::pair<int, QString>> roster = {{1, u"山田太郎"_qs}, {2, u"佐藤花子"_qs}, {3, u"田中先生"_qs}};
-    const int births[] = {2016, 2015, 1980};
-    for (const auto& [no, name] : roster) {
-      s.rosterPupilNo[std::size_t(++s.rosterCount)] = no;
-      s.pupilName[no] = name;
-      s.pupilBirthYear[no] = births[no - 1];
-    }
+    ASSERT_TRUE(loadRoster(s).isEmpty());
     s.clearCount[1] = 1;
     s.clearPoints[1] = 0;
     s.judgeDays[1] = 30;
