@@ -28,24 +28,24 @@ void FieldReader::skipLineEnds() {
   while (pos_ < text_.size() && (isLineEnd(text_[pos_]) || isBlank(text_[pos_]))) ++pos_;
 }
 
-QString FieldReader::next() {
+QStringView FieldReader::nextView() {
   // A field starts after the previous one's terminator; blank lines in between hold no field.
   if (pos_ >= text_.size())
     throw FileError(QStringLiteral("ファイルの終わりを越えて読もうとしました。\n%1").arg(fileName_));
   skipBlanks();
-  QString field;
+  QStringView field;
   lastQuoted_ = pos_ < text_.size() && text_[pos_] == u'"';
   if (lastQuoted_) {
     const qsizetype close = text_.indexOf(u'"', pos_ + 1);
     const qsizetype end = close < 0 ? text_.size() : close;
-    field = text_.mid(pos_ + 1, end - pos_ - 1);
+    field = QStringView(text_).mid(pos_ + 1, end - pos_ - 1);
     pos_ = close < 0 ? text_.size() : close + 1;
     // Anything between the closing quote and the terminator is dropped.
     while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_])) ++pos_;
   } else {
     const qsizetype start = pos_;
     while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_])) ++pos_;
-    field = text_.mid(start, pos_ - start).trimmed();
+    field = QStringView(text_).mid(start, pos_ - start).trimmed();
   }
   if (pos_ < text_.size()) {
     if (text_[pos_] == u',') {
@@ -60,7 +60,9 @@ QString FieldReader::next() {
   return field;
 }
 
-double FieldReader::nextNumber() { return fieldNumber(next()); }
+QString FieldReader::next() { return nextView().toString(); }
+
+double FieldReader::nextNumber() { return fieldNumber(nextView()); }
 
 int FieldReader::nextInt() { return roundToInt(nextNumber()); }
 
@@ -77,17 +79,19 @@ QStringList textLines(const QString& text) {
   return lines;
 }
 
-QString LineFields::next() {
+QStringView LineFields::nextView() {
   if (reader_.atEnd()) {
     lastQuoted_ = false;
     return {};
   }
-  QString field = reader_.next();
+  const QStringView field = reader_.nextView();
   lastQuoted_ = reader_.lastWasQuoted();
   return field;
 }
 
-double LineFields::nextNumber() { return fieldNumber(next()); }
+QString LineFields::next() { return nextView().toString(); }
+
+double LineFields::nextNumber() { return fieldNumber(nextView()); }
 
 int LineFields::nextInt() { return roundToInt(nextNumber()); }
 
@@ -109,8 +113,8 @@ std::optional<double> plainWholeNumber(QStringView text) {
 }
 }  // namespace
 
-double fieldNumber(const QString& field) {
-  const QStringView text = QStringView(field).trimmed();
+double fieldNumber(QStringView field) {
+  const QStringView text = field.trimmed();
   if (const std::optional<double> plain = plainWholeNumber(text)) return *plain;
   bool ok = false;
   const double value = text.toDouble(&ok);

@@ -12,6 +12,8 @@ class FieldReader {
 
   bool atEnd() const;  // nothing but blanks and line ends is left
   QString next();
+  // The next field as a view into the text, valid while the reader lives.
+  QStringView nextView();
   // The field read as a number: an empty or non-numeric field gives 0.
   double nextNumber();
   int nextInt();
@@ -38,6 +40,7 @@ class LineFields {
   explicit LineFields(const QString& line) : reader_(line, QString()) {}
 
   QString next();
+  QStringView nextView();  // valid while the reader lives
   double nextNumber();
   int nextInt();
   bool lastWasQuoted() const { return lastQuoted_; }
@@ -48,7 +51,7 @@ class LineFields {
 };
 
 // The number a field holds; empty or non-numeric text gives 0.
-double fieldNumber(const QString& field);
+double fieldNumber(QStringView field);
 // Rounds as the file conversions do: halves go to the even neighbour.
 int roundToInt(double value);
 // The leading number of a text: optional blanks and sign, digits, one decimal point; reading stops at

@@ -1,6 +1,9 @@
 #include "platform/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 namespace {
@@ -29,4 +32,13 @@ QFont japaneseFont() {
   static const QStringList kFamilies = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
                                         QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
   return firstAvailable(kFamilies, QFont::SansSerif);
+}
+
+void warmUpText(const QFont& font, const QString& text) {
+  // The format the window's backing store uses, so that the glyphs are drawn the same way.
+  const QRect bounds = QFontMetrics(font).boundingRect(text);
+  QImage image(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.drawText(-bounds.topLeft(), text);
 }

@@ -1,6 +1,7 @@
 #include "platform/navigator.h"
 
 #include <QStackedLayout>
+#include <algorithm>
 
 Navigator::Navigator(QWidget* host) : stack_(new QStackedLayout(host)) {
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -21,13 +22,17 @@ Screen* Navigator::current() const { return order_.isEmpty() ? nullptr : find(or
 
 QString Navigator::currentName() const { return order_.isEmpty() ? QString() : order_.last(); }
 
-Screen* Navigator::load(const QString& name) {
-  if (Screen* screen = find(name)) return screen;
+std::unique_ptr<Screen> Navigator::make(const QString& name) {
+  const auto prepared = std::find_if(prepared_.begin(), prepared_.end(),
+                                     [&name](const auto& screen) { return screen->name() == name; });
+  if (prepared != prepared_.end()) {
+    std::unique_ptr<Screen> screen = std::move(*prepared);
+    prepared_.erase(prepared);
+    return screen;
+  }
   auto factory = factories_.find(name);
-  Q_ASSERT_X(factory != factories_.end(), "Navigator::load", qPrintable(name));
-  Screen* screen = (*factory)().release();
-  loaded_.insert(name, screen);
-  order_.prepend(name);  // loaded but behind every shown screen
+  Q_ASSERT_X(factory != factories_.end(), "Navigator::make", qPrintable(name));
+  std::unique_ptr<Screen> screen = (*factory)();
   // Made at the window's size, and kept outside the window until it is shown: a page added to the
   // stack is lowered there, which marks its area of the window for painting, and a screen loaded
   // ahead behind another would have that one painted again for nothing.
@@ -35,6 +40,22 @@ Screen* Navigator::load(const QString& name) {
   screen->setParent(host);
   screen->fitTo(host->size());
   screen->move(-host->width(), 0);  // its right edge at the window's left
+  return screen;
+}
+
+void Navigator::prepare(const QString& name) {
+  if (find(name)) return;
+  for (const auto& screen : prepared_)
+    if (screen->name() == name) return;
+  prepared_.push_back(make(name));
+  prepared_.back()->warmUp();
+}
+
+Screen* Navigator::load(const QString& name) {
+  if (Screen* screen = find(name)) return screen;
+  Screen* screen = make(name).release();
+  loaded_.insert(name, screen);
+  order_.prepend(name);  // loaded but behind every shown screen
   stack_->addWidget(screen);
   loading_.append(name);
   screen->onLoad();

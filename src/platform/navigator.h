@@ -29,6 +29,10 @@ class Navigator {
   // its showing while another one is in front; a request to show it that comes from an event run
   // during that load is carried out as soon as the load is done.
   Screen* load(const QString& name);
+  // Makes the screen ahead of its load, while the window waits anyway (a start's splash): its
+  // controls are made at the window's size and warmed up outside the window. Its load hook runs only
+  // when it is loaded.
+  void prepare(const QString& name);
   Screen* show(const QString& name);
   // Hides the screen and runs its unload hook. The screen object itself lives on until
   // collectUnloaded(): window events run inside the screens' own handlers, so a deferred delete
@@ -56,4 +60,8 @@ class Navigator {
   QStringList showing_;  // screens being loaded by a request to show them
   QStringList askedToShow_;  // screens asked for while loaded ahead of their showing
   std::vector<std::unique_ptr<Screen>> unloaded_;
+  std::vector<std::unique_ptr<Screen>> prepared_;  // made, not loaded yet
+
+  // The prepared screen, or a new one, at the window's size and outside it.
+  std::unique_ptr<Screen> make(const QString& name);
 };

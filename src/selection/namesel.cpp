@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/navigator.h"
+#include "platform/paint_hold.h"
 #include "platform/pause.h"
 #include "platform/process_starter.h"
 #include "platform/random_source.h"
@@ -153,6 +154,9 @@ void namesel::onActivate() {
   // would read the roster and count every pupil's runs a second time for the same lines.
   const bool listedJustNow = listedOnLoad_ && displayMode_ == 1 && Combo1->currentIndex() == 0;
   listedOnLoad_ = false;
+  // The pupil sees the finished list, not each step of its making; the whole window is held, as the
+  // screen it replaces would otherwise be painted over meanwhile.
+  const PaintHold hold(window());
   Picture8->setVisible(context_.state.altLayout == 1);
   // The filter is refilled first, so that the list and the filter agree.
   fillGradeFilter();
@@ -169,6 +173,12 @@ void namesel::onActivate() {
   List1->setFocus();
   // While the pupil looks for their name, the menu is made ready behind the list.
   menuAhead_.start();
+}
+
+void namesel::warmUp() {
+  Screen::warmUp();
+  // The list is empty until it is loaded; its lines are made of these characters and the names.
+  warmUpText(List1->font(), kDashesLine + QStringLiteral("幼小中高大+- 0123456789　回/"));
 }
 
 // Leaving other than for the menu, the menu made ready for it is not wanted.

@@ -26,6 +26,7 @@ class namesel : public Screen {
   void onLoad() override;
   void onActivate() override;
   void onUnload() override;
+  void warmUp() override;
 
   // Refills the name list for the chosen display mode and grade filter.
   void 名簿表示();

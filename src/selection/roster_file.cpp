@@ -12,8 +12,11 @@
 #include "platform/text_codec.h"
 
 namespace {
-QString fixedWidth(const QString& text) {
-  return text.left(kRosterNameWidth).leftJustified(kRosterNameWidth, u' ');
+QString fixedWidth(QStringView text) {
+  QString field;
+  field.reserve(kRosterNameWidth);
+  field.append(text.left(kRosterNameWidth)).resize(kRosterNameWidth, u' ');
+  return field;
 }
 
 // Birth years are 16-bit in the file; a wild value must not overflow the grade arithmetic.
@@ -30,10 +33,10 @@ RosterLine readRosterLine(const QString& text) {
   line.entry.birthYear = birthYearField(reader);
   line.entry.reserved1 = reader.nextInt();
   line.entry.reserved2 = reader.nextInt();
-  line.entry.name = fixedWidth(reader.next());
+  line.entry.name = fixedWidth(reader.nextView());
   line.status = reader.nextInt();
-  line.entry.reservedText1 = fixedWidth(reader.next());
-  line.entry.reservedText2 = fixedWidth(reader.next());
+  line.entry.reservedText1 = fixedWidth(reader.nextView());
+  line.entry.reservedText2 = fixedWidth(reader.nextView());
   return line;
 }
 

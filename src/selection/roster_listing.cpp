@@ -1,9 +1,11 @@
 #include "selection/roster_listing.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -13,12 +15,100 @@
 #include "selection/roster_file.h"
 
 namespace {
-const QString kFullWidthSpace = QStringLiteral("　");
+constexpr char16_t kFullWidthSpace = u'　';
 
-QString rightAligned(int number, int width) { return QString::number(number).rightJustified(width, u' '); }
+// Appends the number right-aligned in `width` characters; a wider number is appended whole. Written
+// into the line itself: the name screen makes a line for every pupil of a school as it opens.
+void appendRightAligned(QString& text, int number, int width) {
+  char digits[12];
+  const qsizetype length = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+  for (qsizetype i = length; i < width; ++i) text.append(u' ');
+  text.append(QLatin1StringView(digits, length));
+}
+
+void appendRunsToday(QString& text, int runs) {
+  if (runs == 0) {
+    text.append(u"     ");
+    return;
+  }
+  appendRightAligned(text, runs, 3);
+  text.append(u'回');
+}
+
+void appendPointsToday(QString& text, int points) {
+  if (points == 0) {
+    text.append(u"  ").append(kFullWidthSpace);
+    return;
+  }
+  appendRightAligned(text, points, 4);
+}
+
+void appendRunsEver(QString& text, int runs) {
+  if (runs == 0) {
+    text.append(u"     ").append(kFullWidthSpace);
+    return;
+  }
+  appendRightAligned(text, runs, 5);
+  text.append(u'回');
+}
+
+void appendPointsEver(QString& text, int points) {
+  if (points == 0) {
+    text.append(u"       ");
+    return;
+  }
+  appendRightAligned(text, points, 7);
+}
+
+QString textOf(void (*append)(QString&, int), int value) {
+  QString text;
+  append(text, value);
+  return text;
+}
+
+void appendCounterPair(QString& text, int mode, const PupilCounters& c) {
+  const int runsToday = int(std::lround(c.runsToday));
+  auto pair = [&text](void (*first)(QString&, int), int a, void (*second)(QString&, int), int b) {
+    first(text, a);
+    text.append(u'/');
+    second(text, b);
+  };
+  switch (DisplayMode(mode)) {
+    case DisplayMode::RunsTodayAndEver:
+      return pair(appendRunsToday, runsToday, appendRunsEver, c.runsEver);
+    case DisplayMode::PointsTodayAndEver:
+      return pair(appendPointsToday, c.pointsToday, appendPointsEver, c.pointsEver);
+    case DisplayMode::TodayPointsAndRuns:
+      return pair(appendPointsToday, c.pointsToday, appendRunsToday, runsToday);
+    case DisplayMode::EverPointsAndRuns:
+      return pair(appendPointsEver, c.pointsEver, appendRunsEver, c.runsEver);
+  }
+}
 
 // A name column ends at 9 characters, 11 for kindergarten lines.
 int nameColumnEnd(int grade) { return isKindergartenGrade(grade) ? 11 : 9; }
+
+// The grade label, a space and the name padded with full-width spaces to the end of its column.
+void appendPupilName(QString& line, int grade, const QString& label, const QString& name) {
+  const QStringView trimmedName = QStringView(name).trimmed();
+  line.append(label).append(u' ').append(trimmedName);
+  const qsizetype used = trimmedName.size() + 1 + label.size();
+  for (qsizetype i = used; i < nameColumnEnd(grade); ++i) line.append(kFullWidthSpace);
+}
+
+// Grade labels of a listing, each made once: grades below -2 and above 12 share theirs.
+class GradeLabels {
+ public:
+  const QString& of(int grade) {
+    QString& label = labels_[std::size_t(std::clamp(grade, kLowest, kHighest) - kLowest)];
+    if (label.isNull()) label = gradeListLabel(grade);
+    return label;
+  }
+
+ private:
+  static constexpr int kLowest = -3, kHighest = 13;
+  std::array<QString, kHighest - kLowest + 1> labels_;
+};
 
 struct SortItem {
   int birthYear;
@@ -66,49 +156,21 @@ std::vector<PupilCounters> allPupilCounters(const AppState& state) {
   return counters;
 }
 
-QString runsTodayText(int runs) {
-  return runs != 0 ? rightAligned(runs, 3) + QStringLiteral("回") : QStringLiteral("     ");
-}
+QString runsTodayText(int runs) { return textOf(appendRunsToday, runs); }
+QString pointsTodayText(int points) { return textOf(appendPointsToday, points); }
+QString runsEverText(int runs) { return textOf(appendRunsEver, runs); }
+QString pointsEverText(int points) { return textOf(appendPointsEver, points); }
 
-QString pointsTodayText(int points) {
-  return points != 0 ? rightAligned(points, 4) : QStringLiteral("  ") + kFullWidthSpace;
-}
-
-QString runsEverText(int runs) {
-  return runs != 0 ? rightAligned(runs, 5) + QStringLiteral("回") : QStringLiteral("     ") + kFullWidthSpace;
-}
-
-QString pointsEverText(int points) {
-  return points != 0 ? rightAligned(points, 7) : QStringLiteral("       ");
-}
-
-QString counterPairText(int mode, const PupilCounters& c) {
-  const int runsToday = int(std::lround(c.runsToday));
-  switch (DisplayMode(mode)) {
-    case DisplayMode::RunsTodayAndEver:
-      return runsTodayText(runsToday) + u'/' + runsEverText(c.runsEver);
-    case DisplayMode::PointsTodayAndEver:
-      return pointsTodayText(c.pointsToday) + u'/' + pointsEverText(c.pointsEver);
-    case DisplayMode::TodayPointsAndRuns:
-      return pointsTodayText(c.pointsToday) + u'/' + runsTodayText(runsToday);
-    case DisplayMode::EverPointsAndRuns:
-      return pointsEverText(c.pointsEver) + u'/' + runsEverText(c.runsEver);
-  }
-  return {};
+QString counterPairText(int mode, const PupilCounters& counters) {
+  QString text;
+  appendCounterPair(text, mode, counters);
+  return text;
 }
 
 QString pupilLineText(int grade, const QString& name, const QString& counters) {
-  const QString label = gradeListLabel(grade);
-  const QString trimmedName = name.trimmed();
-  const qsizetype used = trimmedName.size() + 1 + label.size();
-  const qsizetype padding = std::max<qsizetype>(0, nameColumnEnd(grade) - used);
-  // Put together in one string: the name screen writes a line for every pupil twice as it opens.
   QString line;
-  line.reserve(used + padding * kFullWidthSpace.size() + counters.size());
-  line.append(label).append(u' ').append(trimmedName);
-  for (qsizetype i = 0; i < padding; ++i) line.append(kFullWidthSpace);
-  line.append(counters);
-  return line;
+  appendPupilName(line, grade, gradeListLabel(grade), name);
+  return line.append(counters);
 }
 
 RosterListing buildRosterListing(AppState& state, const Clock& clock, Pause& pause, int mode,
@@ -122,31 +184,42 @@ RosterListing buildRosterListing(AppState& state, const Clock& clock, Pause& pau
   // Same-year names follow the order a Japanese reader expects, not code points.
   QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
   const std::vector<PupilCounters> counters = allPupilCounters(state);
+  // The keys kept from the last listing, found by their line and pupil.
+  QHash<std::pair<QString, int>, const QCollatorSortKey*> kept;
+  if (keptKeys) {
+    kept.reserve(qsizetype(keptKeys->size()));
+    for (const KeptSortKey& k : *keptKeys) kept.insert({k.line, k.pupil}, &k.key);
+  }
+  GradeLabels labels;
+  QString keyText;  // one buffer for every line's key text
   std::vector<SortItem> items;
   items.reserve(std::size_t(state.rosterCount));
-  RosterSortKeys keys;
-  if (keptKeys) keys.reserve(state.rosterCount);
-  auto sortKeyOf = [&](const QString& text) {
-    if (!keptKeys) return collator.sortKey(text);
-    const auto kept = keptKeys->constFind(text);
-    QCollatorSortKey key = kept != keptKeys->cend() ? *kept : collator.sortKey(text);
-    keys.insert(text, key);
-    return key;
-  };
   for (int k = 1; k <= state.rosterCount; ++k) {
     const RosterEntry& entry = state.roster[k];
     const int grade = gradeNumber(state.schoolYear, entry.birthYear);
-    QString line =
-        pupilLineText(grade, entry.name, counterPairText(mode, counters[std::size_t(entry.number)]));
-    QCollatorSortKey key = sortKeyOf(line + u'*' + QString::number(entry.number));
-    items.push_back({entry.birthYear, std::move(key), std::move(line), entry.number});
+    QString line;
+    line.reserve(32);
+    appendPupilName(line, grade, labels.of(grade), entry.name);
+    appendCounterPair(line, mode, counters[std::size_t(entry.number)]);
+    const QCollatorSortKey* keptKey = kept.value({line, entry.number}, nullptr);
+    if (keptKey) {
+      items.push_back({entry.birthYear, *keptKey, std::move(line), entry.number});
+      continue;
+    }
+    keyText.resize(0);
+    keyText.append(line).append(u'*');
+    appendRightAligned(keyText, entry.number, 0);
+    items.push_back({entry.birthYear, collator.sortKey(keyText), std::move(line), entry.number});
   }
   std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
     if (a.birthYear != b.birthYear) return a.birthYear < b.birthYear;
     return a.key.compare(b.key) < 0;
   });
-
-  if (keptKeys) *keptKeys = std::move(keys);
+  if (keptKeys) {
+    keptKeys->clear();
+    keptKeys->reserve(items.size());
+    for (const SortItem& item : items) keptKeys->push_back({item.line, item.pupil, item.key});
+  }
 
   listing.lines.reserve(qsizetype(items.size()) + 1);
   listing.pupilNo.reserve(items.size() + 1);

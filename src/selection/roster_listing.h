@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCollatorSortKey>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -64,10 +63,15 @@ struct RosterListing {
   }
 };
 
-// The collation keys of the last listing's lines. The name screen lists the roster as it opens and
-// again as it is shown, and working out the keys of thousands of names was most of that work; a
-// line that is the same text again has the same key.
-using RosterSortKeys = QHash<QString, QCollatorSortKey>;
+// The collation keys of the last listing's lines. The list is built again when the pupil changes the
+// display mode or the grade filter, and working out the keys of thousands of names is most of that
+// work; a pupil's line that is the same text again has the same key.
+struct KeptSortKey {
+  QString line;
+  int pupil;
+  QCollatorSortKey key;
+};
+using RosterSortKeys = std::vector<KeptSortKey>;
 
 // Works out the school year, recounts the tallies, reads the roster and builds the list. With
 // `keptKeys`, keys of lines seen last time are taken from it, and it is left with this listing's.

@@ -58,6 +58,8 @@ void Firstfrm::startUp() {
   letEventsRun();
   state.altLayout = altLayoutFor(context_.programFolder);
   Timer1.start();
+  // The name screen is the next one; its controls are made and drawn once while the splash waits.
+  context_.navigator.prepare(screens::kNameSelection);
 }
 
 void Firstfrm::continueStartUp() {

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -24,6 +27,7 @@ class ProbeScreen : public Screen {
   void onActivate() override { log_.append(name() + u":activate"_qs); }
   void onUnload() override { log_.append(name() + u":unload"_qs); }
   void onLoadedAhead() override { log_.append(name() + u":loaded ahead"_qs); }
+  void warmUp() override { log_.append(name() + u":warm up"_qs); }
   std::function<void()> duringLoad;
 
  private:
@@ -34,12 +38,14 @@ struct NavigatorTest : ::testing::Test {
   NavigatorTest() {
     for (const QString& name : {u"a"_qs, u"b"_qs})
       navigator.registerScreen(name, [this, name] {
+        made.append(name);
         auto screen = std::make_unique<ProbeScreen>(name, log);
         if (name == u"b"_qs) screen->duringLoad = bLoad;
         return screen;
       });
   }
   QStringList log;
+  QStringList made;  // the screens the factories made, in order
   std::function<void()> bLoad;
   QWidget host;
   Navigator navigator{&host};
@@ -129,4 +135,77 @@ TEST_F(NavigatorTest, AScreenLoadedAheadIsToldSoOnlyWhileItIsBehind) {
     QCoreApplication::processEvents();
     EXPECT_EQ(log, c.log);
   }
+}
+
+// A start's splash makes the name screen while it waits: made and warmed up then, loaded only when
+// the start goes on, and never made twice.
+TEST_F(NavigatorTest, APreparedScreenIsMadeAheadAndLoadedOnlyWhenAskedFor) {
+  navigator.show(u"a"_qs);
+  navigator.prepare(u"b"_qs);
+  navigator.prepare(u"b"_qs);
+  EXPECT_EQ(log, (QStringList{u"a:load"_qs, u"a:activate"_qs, u"b:warm up"_qs}));
+  EXPECT_FALSE(navigator.isLoaded(u"b"_qs));
+  EXPECT_EQ(navigator.currentName(), u"a"_qs);
+
+  navigator.show(u"b"_qs);
+  EXPECT_EQ(made, (QStringList{u"a"_qs, u"b"_qs}));
+  EXPECT_EQ(log.mid(3), (QStringList{u"b:load"_qs, u"b:activate"_qs}));
+  EXPECT_EQ(navigator.current()->geometry(), host.rect());
+
+  // A loaded screen is not made again.
+  navigator.prepare(u"a"_qs);
+  EXPECT_EQ(made.size(), 2);
+}
+
+TEST(NavigatorPrepare, APreparedScreenNeverLoadedGoesWithTheNavigator) {
+  QWidget host;
+  QStringList log;
+  QPointer<Screen> prepared;
+  {
+    Navigator navigator(&host);
+    navigator.registerScreen(u"b"_qs, [&] {
+      auto screen = std::make_unique<ProbeScreen>(u"b"_qs, log);
+      prepared = screen.get();
+      return screen;
+    });
+    navigator.prepare(u"b"_qs);
+    ASSERT_FALSE(prepared.isNull());
+    EXPECT_EQ(prepared->parentWidget(), &host);
+  }
+  EXPECT_TRUE(prepared.isNull());
+  EXPECT_EQ(log, QStringList{u"b:warm up"_qs});  // never loaded, so never unloaded either
+}
+
+namespace {
+struct PaintCounter : QObject {
+  QHash<QObject*, int> paints;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched];
+    return false;
+  }
+};
+}  // namespace
+
+// Warming up draws every control once while the screen is still hidden, and a control holding
+// other controls is not drawn whole: that would draw them all in one turn of the event loop.
+TEST(ScreenWarmUp, DrawsEachControlOnceOneATurn) {
+  Screen screen(u"s"_qs);
+  auto* holder = new QFrame(&screen);
+  auto* inside = new QLabel(u"名前を選びなさい"_qs, holder);
+  auto* beside = new QLabel(u"0123"_qs, &screen);
+  screen.place(holder, 0, 0, 6000, 3000);
+  screen.place(inside, 100, 100, 3000, 600);
+  screen.place(beside, 0, 4000, 3000, 600);
+  PaintCounter counter;
+  for (QWidget* w : {static_cast<QWidget*>(holder), static_cast<QWidget*>(inside), static_cast<QWidget*>(beside)})
+    w->installEventFilter(&counter);
+
+  ASSERT_FALSE(screen.isVisible());
+  EXPECT_TRUE(screen.warmUpNext());
+  EXPECT_EQ(counter.paints.value(inside) + counter.paints.value(beside), 1);
+  EXPECT_TRUE(screen.warmUpNext());
+  EXPECT_FALSE(screen.warmUpNext());
+  EXPECT_EQ(counter.paints.value(inside), 1);
+  EXPECT_EQ(counter.paints.value(beside), 1);
+  EXPECT_EQ(counter.paints.value(holder), 0);
 }

@@ -269,7 +269,7 @@ TEST_F(RosterTest, KeysKeptFromTheLastListingGiveTheListingMadeWithoutThem) {
     const RosterListing fresh = listing();
     EXPECT_EQ(withKept.lines, fresh.lines);
     EXPECT_EQ(withKept.pupilNo, fresh.pupilNo);
-    EXPECT_EQ(kept.size(), roster.size());  // only this listing's keys are kept
+    EXPECT_EQ(qsizetype(kept.size()), roster.size());  // only this listing's keys are kept
   }
 }
 
