@@ -206,17 +206,11 @@ void seisekitime1::onLoadedAhead() {
   rankAhead_->start();
 }
 
-bool seisekitime1::madeReadyAhead() const { return rankedAhead_ >= context_.state.levelCount && warmedUpAhead_; }
+bool seisekitime1::madeReadyAhead() const { return rankedAhead_ >= context_.state.levelCount; }
 
 void seisekitime1::rankNextLevelAhead() {
-  if (context_.navigator.currentName() == name()) {
+  if (rankedAhead_ >= context_.state.levelCount || context_.navigator.currentName() == name()) {
     rankAhead_->stop();
-    return;
-  }
-  if (rankedAhead_ >= context_.state.levelCount) {
-    // Then the controls are drawn once off the window, one a turn, with the rankings in them.
-    warmedUpAhead_ = !warmUpNext();
-    if (warmedUpAhead_) rankAhead_->stop();
     return;
   }
   // Nobody is chosen yet, or the pupil of the last visit: choosing then rewrites only the lines of

@@ -213,6 +213,5 @@ class seisekitime1 : public Screen {
   QWidget* columnArea_ = nullptr;
   // The levels ranked ahead so far, and the turn of the event loop for the next one.
   int rankedAhead_ = 0;
-  bool warmedUpAhead_ = false;
   QTimer* rankAhead_ = nullptr;
 };

@@ -27,31 +27,15 @@ void Screen::setFontPoints(QWidget* widget, double points) {
 }
 
 void Screen::warmUp() {
-  while (warmUpNext()) {
-  }
-}
-
-bool Screen::warmUpNext() {
   // A control's first painting loads its font's face, looks up the fonts for the characters that face
-  // lacks, draws each glyph and polishes its style; each is kept for every later painting.
-  if (!warmUpStarted_) {
-    warmUpStarted_ = true;
-    // A control that holds placed controls is left out: drawing it would draw them all in one go.
-    QSet<QWidget*> holders;
-    for (const Placed& p : std::as_const(placed_))
-      for (QWidget* up = p.widget ? p.widget->parentWidget() : nullptr; up && up != this; up = up->parentWidget())
-        holders.insert(up);
-    for (const Placed& p : std::as_const(placed_))
-      if (p.widget && !holders.contains(p.widget)) toWarmUp_.push_back(p.widget);
-  }
-  while (!toWarmUp_.empty()) {
-    const QPointer<QWidget> control = toWarmUp_.back();
-    toWarmUp_.pop_back();
-    if (!control) continue;
-    control->grab();
-    return true;
-  }
-  return false;
+  // lacks, draws each glyph and polishes its style; each is kept for every later painting. A control
+  // holding placed controls is left out, as drawing it would draw them a second time.
+  QSet<QWidget*> holders;
+  for (const Placed& p : std::as_const(placed_))
+    for (QWidget* up = p.widget ? p.widget->parentWidget() : nullptr; up && up != this; up = up->parentWidget())
+      holders.insert(up);
+  for (const Placed& p : std::as_const(placed_))
+    if (p.widget && !holders.contains(p.widget)) p.widget->grab();
 }
 
 void Screen::setBackColour(QWidget* widget, const QColor& colour) {

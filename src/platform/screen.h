@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-#include <vector>
 
 #include "platform/twips.h"
 
@@ -25,9 +24,6 @@ class Screen : public QWidget {
   // Made ahead of its load, while the window waits anyway: draws its controls once off the window, so
   // that the fonts, glyphs and styles they need are ready when it is first shown.
   virtual void warmUp();
-  // The same one control at a time, for a screen made ready behind another while the user may act;
-  // false once every control has been drawn.
-  bool warmUpNext();
 
   // Places a control in twips of the design canvas; it follows when the screen is resized.
   void place(QWidget* widget, int left, int top, int width, int height);
@@ -58,8 +54,6 @@ class Screen : public QWidget {
     double points = 0;
   };
   QHash<QWidget*, Placed> placed_;
-  std::vector<QPointer<QWidget>> toWarmUp_;
-  bool warmUpStarted_ = false;
 };
 
 // The design canvas as the screens scale it on the window a dialog opens over (the program's

@@ -187,8 +187,8 @@ struct PaintCounter : QObject {
 }  // namespace
 
 // Warming up draws every control once while the screen is still hidden, and a control holding
-// other controls is not drawn whole: that would draw them all in one turn of the event loop.
-TEST(ScreenWarmUp, DrawsEachControlOnceOneATurn) {
+// other controls is not drawn whole, which would draw them a second time.
+TEST(ScreenWarmUp, DrawsEachControlOnce) {
   Screen screen(u"s"_qs);
   auto* holder = new QFrame(&screen);
   auto* inside = new QLabel(u"名前を選びなさい"_qs, holder);
@@ -201,10 +201,7 @@ TEST(ScreenWarmUp, DrawsEachControlOnceOneATurn) {
     w->installEventFilter(&counter);
 
   ASSERT_FALSE(screen.isVisible());
-  EXPECT_TRUE(screen.warmUpNext());
-  EXPECT_EQ(counter.paints.value(inside) + counter.paints.value(beside), 1);
-  EXPECT_TRUE(screen.warmUpNext());
-  EXPECT_FALSE(screen.warmUpNext());
+  screen.warmUp();
   EXPECT_EQ(counter.paints.value(inside), 1);
   EXPECT_EQ(counter.paints.value(beside), 1);
   EXPECT_EQ(counter.paints.value(holder), 0);
