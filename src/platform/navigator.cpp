@@ -22,9 +22,12 @@ Screen* Navigator::current() const { return order_.isEmpty() ? nullptr : find(or
 
 QString Navigator::currentName() const { return order_.isEmpty() ? QString() : order_.last(); }
 
+std::vector<std::unique_ptr<Screen>>::iterator Navigator::findPrepared(const QString& name) {
+  return std::find_if(prepared_.begin(), prepared_.end(), [&name](const auto& screen) { return screen->name() == name; });
+}
+
 std::unique_ptr<Screen> Navigator::make(const QString& name) {
-  const auto prepared = std::find_if(prepared_.begin(), prepared_.end(),
-                                     [&name](const auto& screen) { return screen->name() == name; });
+  const auto prepared = findPrepared(name);
   if (prepared != prepared_.end()) {
     std::unique_ptr<Screen> screen = std::move(*prepared);
     prepared_.erase(prepared);
@@ -44,9 +47,7 @@ std::unique_ptr<Screen> Navigator::make(const QString& name) {
 }
 
 void Navigator::prepare(const QString& name) {
-  if (find(name)) return;
-  for (const auto& screen : prepared_)
-    if (screen->name() == name) return;
+  if (find(name) || findPrepared(name) != prepared_.end()) return;
   prepared_.push_back(make(name));
   prepared_.back()->warmUp();
 }

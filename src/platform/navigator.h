@@ -62,6 +62,7 @@ class Navigator {
   std::vector<std::unique_ptr<Screen>> unloaded_;
   std::vector<std::unique_ptr<Screen>> prepared_;  // made, not loaded yet
 
+  std::vector<std::unique_ptr<Screen>>::iterator findPrepared(const QString& name);
   // The prepared screen, or a new one, at the window's size and outside it.
   std::unique_ptr<Screen> make(const QString& name);
 };

@@ -96,18 +96,17 @@ void appendPupilName(QString& line, int grade, const QString& label, const QStri
   for (qsizetype i = used; i < nameColumnEnd(grade); ++i) line.append(kFullWidthSpace);
 }
 
-// Grade labels of a listing, each made once: grades below -2 and above 12 share theirs.
+// Grade labels of a listing, each made once.
 class GradeLabels {
  public:
   const QString& of(int grade) {
-    QString& label = labels_[std::size_t(std::clamp(grade, kLowest, kHighest) - kLowest)];
-    if (label.isNull()) label = gradeListLabel(grade);
-    return label;
+    auto found = labels_.constFind(grade);
+    if (found == labels_.cend()) found = labels_.insert(grade, gradeListLabel(grade));
+    return *found;
   }
 
  private:
-  static constexpr int kLowest = -3, kHighest = 13;
-  std::array<QString, kHighest - kLowest + 1> labels_;
+  QHash<int, QString> labels_;
 };
 
 struct SortItem {
